@@ -1,0 +1,64 @@
+#include "engine/core/SceneManager.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+void SceneManager::RegisterScene(int buildIndex, std::string name, Builder builder) {
+    for (SceneEntry& entry : mScenes) {
+        if (entry.buildIndex == buildIndex) {
+            entry = {buildIndex, std::move(name), std::move(builder)};
+            return;
+        }
+    }
+    mScenes.push_back({buildIndex, std::move(name), std::move(builder)});
+}
+
+const SceneManager::SceneEntry* SceneManager::FindScene(int buildIndex) const {
+    for (const SceneEntry& entry : mScenes) {
+        if (entry.buildIndex == buildIndex) return &entry;
+    }
+    return nullptr;
+}
+
+std::string SceneManager::ActiveSceneName() const {
+    const SceneEntry* entry = FindScene(mActiveIndex);
+    return entry ? entry->name : std::string();
+}
+
+void SceneManager::LoadScene(int buildIndex) {
+    auto op = LoadSceneAsync(buildIndex);
+    if (op) op->SetAllowSceneActivation(true);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+    if (!FindScene(buildIndex)) {
+        Log::Error("[SceneManager]>>LoadScene>>no scene with build index " + std::to_string(buildIndex));
+        return nullptr;
+    }
+    if (mPending) Log::Warning("[SceneManager]>>LoadScene>>a newer load replaces the one in progress");
+    mPending = std::make_shared<AsyncOperation>();
+    mPendingIndex = buildIndex;
+    return mPending;
+}
+
+void SceneManager::ProcessLoads(World& world) {
+    if (!mPending) return;
+    // The scene "finishes loading" at the end of the frame that asked; it then waits for activation.
+    mPending->mProgress = 0.9f;
+    if (!mPending->mAllowActivation) return;
+    std::shared_ptr<AsyncOperation> op = std::move(mPending);
+    mPending.reset();
+    const SceneEntry* entry = FindScene(mPendingIndex);
+    world.DestroySceneObjects();
+    mActiveIndex = mPendingIndex;
+    mPendingIndex = -1;
+    if (entry && entry->builder) entry->builder();
+    op->mProgress = 1.0f;
+    op->mDone = true;
+}
+
+}  // namespace engine

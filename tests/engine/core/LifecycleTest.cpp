@@ -1,0 +1,129 @@
+// Component lifecycle across activation, enabling and destruction.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace {
+using engine::Engine;
+
+struct Recorder : engine::Component {
+    // Set at construction: AddComponent runs Awake and OnEnable before it returns.
+    Recorder(std::vector<std::string>* log_, std::string name_) : log(log_), name(std::move(name_)) {}
+    std::vector<std::string>* log;
+    std::string name;
+    void Say(const char* what) {
+        if (log) log->push_back(name + ":" + what);
+    }
+    void Awake() override { Say("Awake"); }
+    void OnEnable() override { Say("OnEnable"); }
+    void Start() override { Say("Start"); }
+    void Update() override { Say("Update"); }
+    void OnDisable() override { Say("OnDisable"); }
+    void OnDestroy() override { Say("OnDestroy"); }
+};
+
+Recorder* AddRecorder(engine::SceneObject* o, std::vector<std::string>& log, std::string name) {
+    return o->AddComponent<Recorder>(&log, std::move(name));
+}
+
+TEST(Lifecycle, InactiveObjectWakesOnFirstActivation) {
+    std::vector<std::string> log;  // outlives the engine, whose shutdown still reports
+    Engine e;
+    auto* parent = e.GetWorld().CreateObject("parent");
+    auto* child = e.GetWorld().CreateObject("child", parent);
+    parent->SetActive(false);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+    AddRecorder(child, log, "c");
+    e.Step(1.0 / 60.0);
+    EXPECT_TRUE(log.empty());
+
+    parent->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
+    e.Step(1.0 / 60.0);
+    EXPECT_EQ(log.back(), "c:Update");
+    EXPECT_EQ(log[2], "c:Start");
+
+    log.clear();
+    parent->SetActive(false);
+    parent->SetActive(true);
+    e.Step(1.0 / 60.0);
+    // Awake and Start run once in a component's life.
+    EXPECT_EQ(log, (std::vector<std::string>{"c:OnDisable", "c:OnEnable", "c:Update"}));
+}
+
+TEST(Lifecycle, DisabledComponentIsNotUpdatedAndStartsWhenEnabled) {
+    std::vector<std::string> log;  // outlives the engine, whose shutdown still reports
+    Engine e;
+    auto* o = e.GetWorld().CreateObject("o");
+    Recorder* r = AddRecorder(o, log, "r");
+    r->SetEnabled(false);
+    e.Step(1.0 / 60.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:OnDisable"}));
+    log.clear();
+    r->SetEnabled(true);
+    e.Step(1.0 / 60.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"r:OnEnable", "r:Start", "r:Update"}));
+}
+
+TEST(Lifecycle, DestroyTakesChildrenAndHandlersMayDestroyMore) {
+    std::vector<std::string> log;  // outlives the engine, whose shutdown still reports
+    Engine e;
+    auto* a = e.GetWorld().CreateObject("a");
+    auto* b = e.GetWorld().CreateObject("b", a);
+    auto* other = e.GetWorld().CreateObject("other");
+    AddRecorder(a, log, "a");
+    AddRecorder(b, log, "b");
+    AddRecorder(other, log, "other");
+
+    struct DestroyOther : engine::Component {
+        engine::SceneObject* victim = nullptr;
+        void OnDestroy() override { engine::Destroy(victim); }
+    };
+    a->AddComponent<DestroyOther>()->victim = other;
+    e.Step(1.0 / 60.0);
+    log.clear();
+
+    engine::Destroy(a);
+    EXPECT_EQ(e.GetWorld().ObjectCount(), 3u);  // deferred to the end of the frame
+    e.Step(1.0 / 60.0);
+    EXPECT_EQ(e.GetWorld().ObjectCount(), 0u);
+    EXPECT_EQ(log, (std::vector<std::string>{"other:Update", "a:OnDisable", "b:OnDisable", "a:OnDestroy",
+                                             "b:OnDestroy", "other:OnDisable", "other:OnDestroy"}));
+}
+
+TEST(Lifecycle, ComponentsAddedDuringUpdateStartNextFrame) {
+    std::vector<std::string> log;  // outlives the engine, whose shutdown still reports
+    Engine e;
+    struct Spawner : engine::Component {
+        std::vector<std::string>* log = nullptr;
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            AddRecorder(engine::CreateObject("late"), *log, "late");
+        }
+    };
+    e.GetWorld().CreateObject("s")->AddComponent<Spawner>()->log = &log;
+    e.Step(1.0 / 60.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"late:Awake", "late:OnEnable"}));
+    e.Step(1.0 / 60.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"late:Awake", "late:OnEnable", "late:Start", "late:Update"}));
+}
+
+TEST(Lifecycle, FindObjectOfTypeSkipsInactive) {
+    Engine e;
+    struct Marker : engine::Component {};
+    auto* first = e.GetWorld().CreateObject("first");
+    first->AddComponent<Marker>();
+    auto* second = e.GetWorld().CreateObject("second");
+    auto* wanted = second->AddComponent<Marker>();
+    first->SetActive(false);
+    EXPECT_EQ(e.GetWorld().FindObjectOfType<Marker>(), wanted);
+    EXPECT_EQ(e.GetWorld().Find("first"), nullptr);
+    EXPECT_EQ(e.GetWorld().Find("second"), second);
+}
+}  // namespace
