@@ -1,0 +1,67 @@
+#pragma once
+// A box collider: solid, or a trigger that reports every fixed step while another collider stays
+// inside it (OnTriggerStay on the components of the trigger's object), sleeping bodies included.
+// Switching the component off takes the collider out of the simulation and of every query at once.
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector3.h"
+
+namespace engine {
+
+namespace physics {
+struct NativeCollider;
+class PhysicsWorld;
+}  // namespace physics
+
+class Rigidbody;
+
+class Collider : public Component {
+public:
+    Collider();
+    ~Collider() override;
+
+    bool IsTrigger() const { return mIsTrigger; }
+    void SetTrigger(bool trigger);
+    // Box centre in the object's local space, and full edge lengths before the object's scale.
+    Vector3 Center() const { return mCenter; }
+    void SetCenter(Vector3 center);
+    Vector3 Size() const { return mSize; }
+    void SetSize(Vector3 size);
+
+    // The point of this collider nearest to `point` (the point itself when it is inside).
+    Vector3 ClosestPoint(Vector3 point) const;
+    // World pose and half extents of the box, scale applied.
+    Vector3 WorldCenter() const;
+    Quaternion WorldRotation() const;
+    Vector3 WorldHalfExtents() const;
+    // The rigidbody on this object, if any.
+    Rigidbody* AttachedRigidbody() const;
+
+    // Stable identity for ordering query results: the order colliders were created in.
+    std::uint64_t Serial() const { return mSerial; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class physics::PhysicsWorld;
+    friend class Rigidbody;
+
+    void Rebuild();
+
+    Vector3 mCenter;
+    Vector3 mSize = Vector3::One();
+    bool mIsTrigger = false;
+    std::uint64_t mSerial;
+    std::unique_ptr<physics::NativeCollider> mNative;
+};
+
+// The box collider the game's objects carry; the only collider shape the game uses.
+class BoxCollider : public Collider {};
+
+}  // namespace engine

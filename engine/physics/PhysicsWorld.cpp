@@ -1,0 +1,396 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Assert.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxOverlap.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/NativeCollider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine::physics {
+
+btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+namespace {
+// Solid bodies collide with each other; triggers take part in no Bullet pair at all (they are found
+// through the broadphase and tested exactly after each step).
+constexpr int kSolidGroup = 1;
+constexpr int kTriggerGroup = 1 << 6;
+constexpr int kSolidMask = ~kTriggerGroup;
+// The friction of a plain surface; cubes do not bounce.
+constexpr float kFriction = 0.6f;
+
+Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+// Drag as "the velocity loses about drag x 100 % per second", in Bullet's per-second damping form.
+float Damping(float drag) { return 1.0f - std::exp(-drag); }
+
+OrientedBox BoxOf(const Collider& c) { return {c.WorldCenter(), c.WorldRotation(), c.WorldHalfExtents()}; }
+
+class CollectCallback : public btBroadphaseAabbCallback {
+public:
+    explicit CollectCallback(std::vector<Collider*>& out) : mOut(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (object && object->getUserPointer()) mOut.push_back(static_cast<Collider*>(object->getUserPointer()));
+        return true;
+    }
+
+private:
+    std::vector<Collider*>& mOut;
+};
+}  // namespace
+
+struct BulletWorld {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    // Reused each step so trigger collection allocates nothing once warm.
+    std::vector<Collider*> candidates;
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> reports;
+};
+
+PhysicsWorld::PhysicsWorld() : mBullet(std::make_unique<BulletWorld>()) {
+    mBullet->world.setGravity(ToBt(mGravity));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    std::vector<Collider*> colliders = mColliders;
+    for (Collider* c : colliders) Remove(*c);
+}
+
+PhysicsWorld& PhysicsWorld::Install(Engine& engine) {
+    PhysicsWorld& world = engine.InstallService(std::make_unique<PhysicsWorld>());
+    engine.AddHook(FramePhase::Physics, [&world] { world.Step(Time::FixedDeltaTime()); });
+    return world;
+}
+
+PhysicsWorld* PhysicsWorld::Find() {
+    return Engine::HasCurrent() ? Engine::Current().GetService<PhysicsWorld>() : nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+    PhysicsWorld* world = Find();
+    TV_ASSERT(world != nullptr, "no physics world: call PhysicsWorld::Install(engine) at start-up");
+    return *world;
+}
+
+void PhysicsWorld::SetGravity(Vector3 gravity) {
+    mGravity = gravity;
+    mBullet->world.setGravity(ToBt(gravity));
+    for (Collider* c : mColliders) {
+        NativeCollider& n = *c->mNative;
+        if (!n.dynamic) continue;
+        Rigidbody* rb = c->AttachedRigidbody();
+        n.body->setGravity(rb && rb->UseGravity() ? ToBt(gravity) : btVector3(0, 0, 0));
+    }
+}
+
+void PhysicsWorld::Add(Collider& c) {
+    if (c.mNative) return;
+    auto native = std::make_unique<NativeCollider>();
+    NativeCollider& n = *native;
+    const Transform& t = c.GetTransform();
+    n.syncedPosition = c.WorldCenter();
+    n.syncedRotation = t.Rotation();
+    n.syncedScale = t.LossyScale();
+    n.shape = new btBoxShape(btVector3(0.5f, 0.5f, 0.5f));
+    n.shape->setLocalScaling(ToBt(Abs(Vector3::Scale(c.mSize, n.syncedScale))));
+    btTransform pose(ToBt(n.syncedRotation), ToBt(n.syncedPosition));
+
+    if (c.mIsTrigger) {
+        n.object = new btCollisionObject();
+        n.object->setCollisionShape(n.shape);
+        n.object->setWorldTransform(pose);
+        n.object->setCollisionFlags(n.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        n.object->setUserPointer(&c);
+        mBullet->world.addCollisionObject(n.object, kTriggerGroup, 0);
+    } else {
+        Rigidbody* rb = c.AttachedRigidbody();
+        n.dynamic = rb != nullptr;
+        float mass = n.dynamic ? rb->mMass : 0.0f;
+        btVector3 inertia(0, 0, 0);
+        if (n.dynamic) n.shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, n.shape, inertia);
+        info.m_startWorldTransform = pose;
+        info.m_friction = kFriction;
+        n.body = new btRigidBody(info);
+        n.object = n.body;
+        n.body->setUserPointer(&c);
+        mBullet->world.addRigidBody(n.body, kSolidGroup, kSolidMask);
+        if (n.dynamic) {
+            // Adding a body overwrites its gravity with the world's, so set it afterwards.
+            n.body->setGravity(rb->mUseGravity ? ToBt(mGravity) : btVector3(0, 0, 0));
+            n.body->setDamping(Damping(rb->mDrag), Damping(rb->mAngularDrag));
+            // Continuous collision detection: a cube shot at 30 units/s must not pass through a wall.
+            Vector3 size = Abs(Vector3::Scale(c.mSize, n.syncedScale));
+            float edge = std::max(0.01f, std::min({size.x, size.y, size.z}));
+            n.body->setCcdMotionThreshold(0.25f * edge);
+            n.body->setCcdSweptSphereRadius(0.4f * edge);
+            bool frozen = rb->mConstraints == RigidbodyConstraints::FreezeAll;
+            n.body->setLinearFactor(frozen ? btVector3(0, 0, 0) : btVector3(1, 1, 1));
+            n.body->setAngularFactor(frozen ? btVector3(0, 0, 0) : btVector3(1, 1, 1));
+            n.body->setLinearVelocity(frozen ? btVector3(0, 0, 0) : ToBt(rb->mVelocity));
+            n.body->setAngularVelocity(frozen ? btVector3(0, 0, 0) : ToBt(rb->mAngularVelocity));
+        }
+    }
+    c.mNative = std::move(native);
+    mColliders.push_back(&c);
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+    if (!c.mNative) return;
+    NativeCollider& n = *c.mNative;
+    if (n.body) {
+        if (n.dynamic) {
+            if (Rigidbody* rb = c.AttachedRigidbody()) {
+                rb->mVelocity = FromBt(n.body->getLinearVelocity());
+                rb->mAngularVelocity = FromBt(n.body->getAngularVelocity());
+            }
+        }
+        mBullet->world.removeRigidBody(n.body);
+    } else {
+        mBullet->world.removeCollisionObject(n.object);
+    }
+    delete n.object;
+    delete n.shape;
+    c.mNative.reset();
+    std::erase(mColliders, &c);
+}
+
+void PhysicsWorld::SyncToBullet() {
+    for (Collider* c : mColliders) {
+        NativeCollider& n = *c->mNative;
+        const Transform& t = c->GetTransform();
+        Vector3 scale = t.LossyScale();
+        if (!(scale == n.syncedScale)) {
+            n.syncedScale = scale;
+            n.shape->setLocalScaling(ToBt(Abs(Vector3::Scale(c->mSize, scale))));
+            if (n.dynamic) {
+                btVector3 inertia;
+                n.shape->calculateLocalInertia(1.0f / n.body->getInvMass(), inertia);
+                n.body->setMassProps(1.0f / n.body->getInvMass(), inertia);
+            }
+            mBullet->world.updateSingleAabb(n.object);
+        }
+        Vector3 position = c->WorldCenter();
+        Quaternion rotation = t.Rotation();
+        if (!(position == n.syncedPosition) || !(rotation == n.syncedRotation)) {
+            // Moved by game code since the last step: teleport.
+            n.syncedPosition = position;
+            n.syncedRotation = rotation;
+            btTransform pose(ToBt(rotation), ToBt(position));
+            n.object->setWorldTransform(pose);
+            if (n.body) {
+                n.body->setInterpolationWorldTransform(pose);
+                n.body->activate(true);
+            }
+            mBullet->world.updateSingleAabb(n.object);
+        }
+        if (n.dynamic) {
+            Rigidbody* rb = c->AttachedRigidbody();
+            if (rb && (!(rb->mPendingForce == Vector3::Zero()) || !(rb->mPendingTorque == Vector3::Zero()))) {
+                n.body->activate(true);
+                n.body->applyCentralForce(ToBt(rb->mPendingForce));
+                n.body->applyTorque(ToBt(rb->mPendingTorque));
+            }
+            if (rb) {
+                rb->mPendingForce = Vector3::Zero();
+                rb->mPendingTorque = Vector3::Zero();
+            }
+        }
+    }
+}
+
+void PhysicsWorld::SyncFromBullet() {
+    for (Collider* c : mColliders) {
+        NativeCollider& n = *c->mNative;
+        if (!n.dynamic || !n.body->isActive()) continue;
+        const btTransform& pose = n.body->getWorldTransform();
+        Transform& t = c->GetTransform();
+        Quaternion rotation = FromBt(pose.getRotation());
+        Vector3 center = FromBt(pose.getOrigin());
+        t.SetRotation(rotation);
+        t.SetPosition(center - rotation * Vector3::Scale(c->mCenter, t.LossyScale()));
+        // Record what the transform now reads back as, so rounding is not taken for a teleport.
+        n.syncedPosition = c->WorldCenter();
+        n.syncedRotation = t.Rotation();
+    }
+}
+
+void PhysicsWorld::Step(float dt) {
+    SyncToBullet();
+    // Exactly one internal step of dt: forces applied above act for this step only.
+    mBullet->world.stepSimulation(dt, 1, dt);
+    SyncFromBullet();
+    ++mStepCount;
+    CollectAndDeliverTriggers();
+}
+
+void PhysicsWorld::CollectAndDeliverTriggers() {
+    auto& reports = mBullet->reports;
+    auto& candidates = mBullet->candidates;
+    reports.clear();
+    for (Collider* trigger : mColliders) {
+        if (!trigger->mIsTrigger) continue;
+        OrientedBox box = BoxOf(*trigger);
+        Vector3 min;
+        Vector3 max;
+        BoxBounds(box, min, max);
+        candidates.clear();
+        CollectCallback collect(candidates);
+        mBullet->broadphase.aabbTest(ToBt(min), ToBt(max), collect);
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); });
+        for (Collider* other : candidates) {
+            if (&other->GetSceneObject() == &trigger->GetSceneObject()) continue;
+            if (BoxesOverlap(box, BoxOf(*other))) reports.emplace_back(trigger, other);
+        }
+    }
+    // Delivered after the whole step: handlers may switch colliders off, deactivate objects or
+    // spawn new ones, so every report is checked again just before it is handed out.
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        Collider* trigger = reports[i].first.Get();
+        Collider* other = reports[i].second.Get();
+        if (!trigger || !other || !trigger->IsActiveAndEnabled() || !other->IsActiveAndEnabled()) continue;
+        SceneObject& owner = trigger->GetSceneObject();
+        for (std::size_t k = 0; k < owner.Components().size(); ++k) {
+            Component* component = owner.Components()[k].get();
+            if (!component->IsActiveAndEnabled()) continue;
+            component->OnTriggerStay(*other);
+            if (!trigger->IsActiveAndEnabled() || !other->IsActiveAndEnabled()) break;
+        }
+    }
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
+                                                std::uint32_t layerMask) const {
+    OrientedBox box{center, orientation, halfExtents};
+    Vector3 min;
+    Vector3 max;
+    BoxBounds(box, min, max);
+    std::vector<Collider*> candidates;
+    CollectCallback collect(candidates);
+    mBullet->broadphase.aabbTest(ToBt(min), ToBt(max), collect);
+    std::vector<Collider*> hits;
+    for (Collider* c : candidates) {
+        if ((layerMask & (1u << c->GetSceneObject().Layer())) == 0) continue;
+        if (BoxesOverlap(box, BoxOf(*c))) hits.push_back(c);
+    }
+    std::sort(hits.begin(), hits.end(), [](const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); });
+    return hits;
+}
+
+}  // namespace engine::physics
+
+namespace engine {
+
+// Rigidbody's members that reach its Bullet body. While the body is out of the simulation (its
+// collider off) they read and write the values kept for its return.
+using physics::FromBt;
+using physics::ToBt;
+
+btRigidBody* Rigidbody::Body() const {
+    Collider* solid = SolidCollider();
+    if (!solid || !solid->mNative || !solid->mNative->dynamic) return nullptr;
+    return solid->mNative->body;
+}
+
+Vector3 Rigidbody::Velocity() const {
+    btRigidBody* body = Body();
+    return body ? FromBt(body->getLinearVelocity()) : mVelocity;
+}
+
+void Rigidbody::SetVelocity(Vector3 velocity) {
+    // A frozen body does not move, whatever it is told.
+    if (mConstraints == RigidbodyConstraints::FreezeAll) velocity = Vector3::Zero();
+    mVelocity = velocity;
+    if (btRigidBody* body = Body()) {
+        body->setLinearVelocity(ToBt(velocity));
+        if (!(velocity == Vector3::Zero())) body->activate(true);
+    }
+}
+
+Vector3 Rigidbody::AngularVelocity() const {
+    btRigidBody* body = Body();
+    return body ? FromBt(body->getAngularVelocity()) : mAngularVelocity;
+}
+
+void Rigidbody::SetAngularVelocity(Vector3 velocity) {
+    if (mConstraints == RigidbodyConstraints::FreezeAll) velocity = Vector3::Zero();
+    mAngularVelocity = velocity;
+    if (btRigidBody* body = Body()) {
+        body->setAngularVelocity(ToBt(velocity));
+        if (!(velocity == Vector3::Zero())) body->activate(true);
+    }
+}
+
+void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
+    mConstraints = constraints;
+    bool frozen = constraints == RigidbodyConstraints::FreezeAll;
+    if (frozen) {
+        mVelocity = Vector3::Zero();
+        mAngularVelocity = Vector3::Zero();
+    }
+    btRigidBody* body = Body();
+    if (!body) return;
+    btVector3 factor = frozen ? btVector3(0, 0, 0) : btVector3(1, 1, 1);
+    body->setLinearFactor(factor);
+    body->setAngularFactor(factor);
+    if (frozen) {
+        // The factors stop forces and hits; a velocity already set would still move the body.
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        body->activate(true);
+    }
+}
+
+void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+    if (mConstraints == RigidbodyConstraints::FreezeAll) return;
+    switch (mode) {
+        case ForceMode::Force: mPendingForce += force; break;
+        case ForceMode::Acceleration: mPendingForce += force * mMass; break;
+        case ForceMode::Impulse: SetVelocity(Velocity() + force / mMass); break;
+        case ForceMode::VelocityChange: SetVelocity(Velocity() + force); break;
+    }
+}
+
+void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
+    if (mConstraints == RigidbodyConstraints::FreezeAll) return;
+    switch (mode) {
+        case ForceMode::Force:
+        case ForceMode::Acceleration: mPendingTorque += torque; break;
+        case ForceMode::Impulse:
+        case ForceMode::VelocityChange: {
+            btRigidBody* body = Body();
+            Vector3 change = body ? FromBt(body->getInvInertiaTensorWorld() * ToBt(torque)) : torque / mMass;
+            SetAngularVelocity(AngularVelocity() + change);
+            break;
+        }
+    }
+}
+
+bool Rigidbody::IsSleeping() const {
+    btRigidBody* body = Body();
+    return body ? !body->isActive() : false;
+}
+
+void Rigidbody::WakeUp() {
+    if (btRigidBody* body = Body()) body->activate(true);
+}
+
+}  // namespace engine
