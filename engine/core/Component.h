@@ -22,6 +22,8 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, on an object active in the hierarchy, and not being destroyed.
     bool IsActiveAndEnabled() const;
+    // Destroy was called on the component or its object; it goes at the end of the frame.
+    bool IsDestroyPending() const { return mDestroyPending; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -2,6 +2,7 @@
 // The base of everything a Ref<T> can point at: scene objects and components. Each live object owns
 // a slot in the process-wide registry; a slot's generation grows when its object dies, so a handle
 // taken before can never alias whatever reuses the slot.
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {

@@ -1,0 +1,191 @@
+#pragma once
+// Owns every tween, sequence and delayed call, and advances them once a frame in FramePhase::Tweens:
+// game-time ones by Time::DeltaTime(), real-time ones by Time::UnscaledDeltaTime(), in creation order.
+// Records live in a pool and are reused, so after warm-up a frame allocates nothing. A record killed
+// or finished is reused only after the running update and callbacks are over, so callbacks may kill
+// and create tweens freely. Main thread only.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+
+class Engine;
+
+class TweenManager {
+public:
+    explicit TweenManager(Engine& engine);
+    ~TweenManager();
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    // Creates the manager as a service of `engine` and hooks it into the frame.
+    static TweenManager& Install(Engine& engine);
+    // The current engine's manager; asserts when none is installed.
+    static TweenManager& Get();
+    // The current engine's manager, or null (no engine, or none installed).
+    static TweenManager* Find();
+
+    // One frame of tween time; called by the frame hook.
+    void Update();
+
+    // Pool records in use (active tweens and sequences, nested ones included).
+    int ActiveCount() const { return mActiveCount; }
+    // Pool records ever created; stays flat once the pool has warmed up.
+    int PoolSize() const { return static_cast<int>(mRecords.size()); }
+
+    // Creation, for Tween, Sequence and Tweens.
+    template <class T>
+    struct Access {
+        std::function<T()> get;
+        std::function<void(T)> set;
+    };
+    // Ordered by how many floats each value holds (0 to 4): the pool relies on it.
+    using ValueAccess = std::variant<std::monostate, Access<float>, Access<Vector2>, Access<Vector3>, Access<Color>>;
+    TweenHandle CreateValue(const Object* target, ValueAccess access, const float* end, float duration, bool angles);
+    TweenHandle CreateCounter(float from, float to, float duration, std::function<void(float)> onValue);
+    TweenHandle CreateDelayedCall(float delay, std::function<void()> callback, bool realTime);
+    TweenHandle CreateSequence();
+
+    // Handle operations; an inactive handle is ignored.
+    bool IsActive(TweenHandle h) const;
+    bool IsPlaying(TweenHandle h) const;
+    void Kill(TweenHandle h, bool complete);
+    void SetPaused(TweenHandle h, bool paused);
+    void SetDelay(TweenHandle h, float seconds);
+    void SetRealTime(TweenHandle h, bool realTime);
+    void SetId(TweenHandle h, std::string id);
+    void SetTarget(TweenHandle h, const Object* target);
+    void SetOnStart(TweenHandle h, std::function<void()> callback);
+    void SetOnUpdate(TweenHandle h, std::function<void()> callback);
+    void SetOnComplete(TweenHandle h, std::function<void()> callback);
+    void SetEase(TweenHandle h, Ease ease, float overshoot);
+    void SetEase(TweenHandle h, std::function<float(float)> curve);
+    void SetLoops(TweenHandle h, int loops, LoopType loopType);
+    void SetRelative(TweenHandle h, bool relative);
+    void SetFrom(TweenHandle h);
+
+    enum class Placement { Append, Join, Insert };
+    void SequenceAdd(TweenHandle sequence, TweenHandle child, Placement placement, float atSeconds);
+    void SequenceInterval(TweenHandle sequence, float seconds);
+    void SequenceCallback(TweenHandle sequence, std::function<void()> callback, Placement placement, float atSeconds);
+
+    // By target or id; return how many were stopped.
+    int KillTarget(const Object* target, bool complete);
+    int KillId(std::string_view id, bool complete);
+    int KillEvery(bool complete);
+    bool IsTweening(const Object* target) const;
+    bool IsTweening(std::string_view id) const;
+
+private:
+    enum class Kind : std::uint8_t { Value, Sequence };
+    static constexpr std::uint32_t NoParent = TweenHandle::InvalidIndex;
+
+    struct SequenceItem {
+        Placement placement = Placement::Append;
+        bool isInterval = false;
+        bool fired = false;        // callback items
+        float at = 0.0f;           // Insert position or interval length, seconds
+        double start = 0.0;        // laid out when the sequence starts, seconds from its start
+        TweenHandle child;         // tween items
+        std::function<void()> callback;
+    };
+
+    struct Record {
+        std::uint32_t generation = 1;
+        bool alive = false;
+        Kind kind = Kind::Value;
+        bool realTime = false;
+        bool paused = false;
+        bool started = false;
+        bool hasTarget = false;
+        bool relative = false;
+        bool from = false;
+        bool angles = false;       // Euler degrees: go the short way round
+        bool hasFixedStart = false;  // counters: the start value is given, not read
+        LoopType loopType = LoopType::Restart;
+        Ease ease = Ease::OutQuad;
+        std::uint8_t components = 0;  // floats used in start/end: 1 float, 2 Vector2, 3 Vector3, 4 Color
+        std::uint32_t parent = NoParent;
+        int loops = 1;
+        float delay = 0.0f;
+        float duration = 0.0f;
+        float overshoot = Easing::DefaultOvershoot;
+        double position = 0.0;     // seconds since the record began, delay included
+        std::uint64_t serial = 0;  // creation order
+        ObjectId target;
+        float start[4] = {};
+        float end[4] = {};
+        ValueAccess access;
+        std::function<float(float)> curve;
+        std::string id;
+        std::function<void()> onStart;
+        std::function<void()> onUpdate;
+        std::function<void()> onComplete;
+        // Sequences.
+        std::vector<SequenceItem> items;
+        double sequenceDuration = 0.0;
+    };
+
+    struct ActiveEntry {
+        std::uint32_t index;
+        std::uint32_t generation;
+    };
+    struct Match {
+        std::uint64_t serial;
+        std::uint32_t index;
+        std::uint32_t generation;
+    };
+
+    Record* Resolve(TweenHandle h);
+    const Record* Resolve(TweenHandle h) const;
+    TweenHandle Allocate(Kind kind);
+    void Release(std::uint32_t index);
+    void Recycle(std::uint32_t index);
+    void FlushReleased();
+    bool TargetGone(const Record& r) const;
+    bool Alive(std::uint32_t index, std::uint32_t generation) const;
+
+    // Moves a record to `position` seconds since it began, firing what it passes; releases it when
+    // it finishes.
+    void Advance(std::uint32_t index, double position);
+    void AdvanceValue(std::uint32_t index, double position);
+    void AdvanceSequence(std::uint32_t index, double position);
+    void StartValue(Record& r);
+    void WriteValue(Record& r, const float* value);
+    void WriteProgress(Record& r, float progress);
+    void WriteFinal(Record& r);
+    double LayOut(std::uint32_t index);
+    double TotalLength(std::uint32_t index);
+    void CompleteRecord(std::uint32_t index);
+    // The end was reached (and written): releases the record, then fires OnUpdate and OnComplete.
+    void Finish(std::uint32_t index);
+    // Fires `callback` of record `index`; false when the record died during the call.
+    bool Fire(std::uint32_t index, std::uint32_t generation, std::function<void()>& callback);
+    template <class Predicate>
+    int KillMatching(Predicate predicate, bool complete);
+
+    Engine& mEngine;
+    int mHookId = 0;
+    // A deque keeps records in place while the pool grows from inside a callback.
+    std::deque<Record> mRecords;
+    std::vector<std::uint32_t> mFree;
+    std::vector<std::uint32_t> mReleased;
+    // Top-level records in creation order.
+    std::vector<ActiveEntry> mActive;
+    // One match list per nesting level of KillMatching (callbacks may kill again); a deque so that a
+    // deeper level never moves the list a shallower one is walking.
+    std::deque<std::vector<Match>> mMatchLists;
+    int mKillDepth = 0;
+    int mActiveCount = 0;
+    std::uint64_t mNextSerial = 1;
+};
+
+}  // namespace engine
