@@ -1,0 +1,34 @@
+#include "game/foundation/TypeName.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace game {
+
+std::string PlainTypeName(const std::type_info& type) {
+    // g++ and clang (libc++abi, emscripten included) both mangle by the Itanium ABI.
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
+    const std::string full = status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
+
+    // Keep what follows the last "::" outside template arguments.
+    std::size_t start = 0;
+    int depth = 0;
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        const char c = full[i];
+        if (c == '<') {
+            ++depth;
+        } else if (c == '>') {
+            --depth;
+        } else if (depth == 0 && c == ':' && i + 1 < full.size() && full[i + 1] == ':') {
+            start = i + 2;
+            ++i;
+        }
+    }
+    return full.substr(start);
+}
+
+}  // namespace game
