@@ -47,6 +47,8 @@ private:
     bool mStarted = false;
     bool mStartQueued = false;
     bool mDestroyPending = false;
+    bool mHasUpdate = true;
+    bool mHasLateUpdate = true;
 };
 
 }  // namespace engine

@@ -59,6 +59,10 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a Component type");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        // Only components that override Update or LateUpdate join those passes: a scene is mostly
+        // objects that never update, and an empty virtual call per object per frame adds up.
+        raw->mHasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        raw->mHasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
         Attach(std::move(component));
         return raw;
     }

@@ -51,6 +51,8 @@ void World::StopComponent(Component& c) {
 
 void World::ComponentAttached(Component& c) {
     mBehaviours.push_back(&c);
+    if (c.mHasUpdate) mUpdaters.push_back(&c);
+    if (c.mHasLateUpdate) mLateUpdaters.push_back(&c);
     if (c.mOwner->mActiveInHierarchy && !c.mOwner->mDestroyPending) Activate(c);
 }
 
@@ -93,15 +95,15 @@ void World::RunStarts() {
 
 void World::RunUpdates() {
     // Indexing (not iterators): Update may add components, which grows the list.
-    for (std::size_t i = 0; i < mBehaviours.size(); ++i) {
-        Component* c = mBehaviours[i];
+    for (std::size_t i = 0; i < mUpdaters.size(); ++i) {
+        Component* c = mUpdaters[i];
         if (c->mStarted && c->mEnabled && !c->mDestroyPending && c->mOwner->mActiveInHierarchy) c->Update();
     }
 }
 
 void World::RunLateUpdates() {
-    for (std::size_t i = 0; i < mBehaviours.size(); ++i) {
-        Component* c = mBehaviours[i];
+    for (std::size_t i = 0; i < mLateUpdaters.size(); ++i) {
+        Component* c = mLateUpdaters[i];
         if (c->mStarted && c->mEnabled && !c->mDestroyPending && c->mOwner->mActiveInHierarchy) c->LateUpdate();
     }
 }
@@ -126,6 +128,8 @@ void World::FlushDestroyed() {
             }
             if (c->mAwoken) c->OnDestroy();
             std::erase(mBehaviours, c);
+            std::erase(mUpdaters, c);
+            std::erase(mLateUpdaters, c);
             std::replace(mPendingStart.begin(), mPendingStart.end(), c, static_cast<Component*>(nullptr));
             std::erase_if(c->mOwner->mComponents, [c](const auto& owned) { return owned.get() == c; });
         }
@@ -164,7 +168,10 @@ void World::DeleteNow(std::vector<SceneObject*> doomed) {
     for (SceneObject* root : doomed) {
         if (root->mParent && !root->mParent->mDestroyPending) std::erase(root->mParent->mChildren, root);
     }
-    std::erase_if(mBehaviours, [](Component* c) { return c->mOwner->mDeleting; });
+    auto deleting = [](Component* c) { return c->mOwner->mDeleting; };
+    std::erase_if(mBehaviours, deleting);
+    std::erase_if(mUpdaters, deleting);
+    std::erase_if(mLateUpdaters, deleting);
     for (Component*& c : mPendingStart) {
         if (c && c->mOwner->mDeleting) c = nullptr;
     }

@@ -89,8 +89,10 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> mObjects;
     // Components in the order they were added: the order Update and LateUpdate run in. Destroyed
-    // components leave it in the destroy flush, never during an update pass.
+    // components leave these lists in the destroy flush, never during an update pass.
     std::vector<Component*> mBehaviours;
+    std::vector<Component*> mUpdaters;      // those that override Update
+    std::vector<Component*> mLateUpdaters;  // those that override LateUpdate
     std::vector<Component*> mPendingStart;
     std::vector<SceneObject*> mDestroyQueue;
     std::vector<Component*> mComponentDestroyQueue;

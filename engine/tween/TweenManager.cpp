@@ -430,9 +430,15 @@ void TweenManager::AdvanceValue(std::uint32_t index, double position) {
         return;
     }
     const double cycles = local / r.duration;
-    const double cycle = std::floor(cycles);
-    float t = static_cast<float>(cycles - cycle);
-    if (r.loopType == LoopType::Yoyo && std::fmod(cycle, 2.0) >= 1.0) t = 1.0f - t;
+    float t;
+    if (r.loops == 1) {
+        // The common single run: no cycle arithmetic.
+        t = static_cast<float>(cycles);
+    } else {
+        const double cycle = std::floor(cycles);
+        t = static_cast<float>(cycles - cycle);
+        if (r.loopType == LoopType::Yoyo && std::fmod(cycle, 2.0) >= 1.0) t = 1.0f - t;
+    }
     WriteProgress(r, t);
     if (r.onUpdate) r.onUpdate();
 }
