@@ -276,6 +276,26 @@ TEST_F(TaskTest, WaitUntilChecksOncePerFrameUntilTrue) {
     EXPECT_EQ(doneAt, steps);
 }
 
+// g++ 12 destroys the temporaries of a co_await expression twice, so a predicate that owns memory
+// (captures a string or shared_ptr by value) is named before it is awaited; it is then freed once
+// (ASan reports a double free otherwise).
+TEST_F(TaskTest, NamedWaitUntilPredicateOwningMemoryIsFreedOnce) {
+    auto owned = std::make_shared<int>(0);
+    auto routine = [](std::shared_ptr<int> counter, std::string label) -> Task {
+        auto counted = WaitUntil([counter, label] { return *counter > 0 && !label.empty(); });
+        co_await counted;
+        auto atOnce = WaitUntil([counter, label] { return !label.empty(); });
+        co_await atOnce;
+        ++*counter;
+    };
+    StartTask(nullptr, routine(owned, std::string(64, 'x')));
+    Step(2);
+    *owned = 1;
+    Step(2);
+    EXPECT_EQ(*owned, 2);
+    EXPECT_EQ(owned.use_count(), 1);
+}
+
 Task WaitFrames(Token, int frames, std::vector<std::string>* events, const int* now) {
     for (int i = 0; i < frames; ++i) co_await NextFrame();
     events->push_back("child done " + std::to_string(*now));
