@@ -1,0 +1,51 @@
+#include "server/api/AnalyticsEndpoints.h"
+
+#include "server/analytics/AnalyticsService.h"
+#include "server/api/JsonBody.h"
+#include "server/api/Router.h"
+#include "server/api/ServerContext.h"
+
+namespace server {
+namespace {
+
+using engine::json::Value;
+
+void Reply(const Result<BatchReport>& report, const char* trimmedKey, HttpResponse& response) {
+    if (!report) return response.SetError(report.GetStatus());
+    Value rejected = Value::MakeArray();
+    for (const BatchReport::Note& note : report.Value().rejected) {
+        Value item = Value::MakeObject();
+        item.Set("index", static_cast<std::int64_t>(note.index));
+        item.Set("reason", note.text);
+        rejected.Push(std::move(item));
+    }
+    Value trimmed = Value::MakeArray();
+    for (const BatchReport::Note& note : report.Value().trimmed) {
+        Value item = Value::MakeObject();
+        item.Set("index", static_cast<std::int64_t>(note.index));
+        item.Set(trimmedKey, note.text);
+        trimmed.Push(std::move(item));
+    }
+    Value reply = Value::MakeObject();
+    reply.Set("accepted", static_cast<std::int64_t>(report.Value().accepted));
+    reply.Set("rejected", std::move(rejected));
+    reply.Set("trimmed", std::move(trimmed));
+    response.SetJson(200, reply);
+}
+
+}  // namespace
+
+void AnalyticsEndpoints::Register(Router& router, ServerContext& context) {
+    router.Exact("POST", "/v1/analytics/events", [&context](const HttpRequest& request, HttpResponse& response) {
+        Result<Value> body = JsonBody::ParseObject(request);
+        if (!body) return response.SetError(body.GetStatus());
+        Reply(context.analytics.IngestEvents(body.Value()), "param", response);
+    });
+    router.Exact("POST", "/v1/analytics/crashes", [&context](const HttpRequest& request, HttpResponse& response) {
+        Result<Value> body = JsonBody::ParseObject(request);
+        if (!body) return response.SetError(body.GetStatus());
+        Reply(context.analytics.IngestCrashes(body.Value()), "field", response);
+    });
+}
+
+}  // namespace server

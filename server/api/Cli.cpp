@@ -1,0 +1,231 @@
+#include "server/api/Cli.h"
+
+#include <ostream>
+
+#include "engine/json/Parse.h"
+#include "server/analytics/AnalyticsReport.h"
+#include "server/api/Server.h"
+#include "server/api/ServerOptions.h"
+#include "server/base/SystemClock.h"
+#include "server/config/RemoteConfigService.h"
+#include "server/storage/sqlite/SqliteStorage.h"
+
+namespace server {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tarvelo-server [serve] [options]\n"
+    "       tarvelo-server config list | config set KEY VALUE | config remove KEY\n"
+    "       tarvelo-server analytics report\n"
+    "       tarvelo-server messaging send FROM JSON [--token TOKEN]\n"
+    "options: --config FILE --listen HOST:PORT --db PATH --keys DIR --dev-signin\n"
+    "         --trusted-proxy CIDR --default-country CODE --threads N\n"
+    "         --rate-limit PER_SECOND --rate-burst N --quiet\n";
+
+struct Parsed {
+    ServerOptions options;
+    std::vector<std::string> words;  // the command and its operands
+    std::string token;               // messaging send --token
+};
+
+bool ParseNumber(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end && *end == '\0';
+}
+
+// Reads --config first, so that the other flags override the file whatever their order.
+bool Parse(const std::vector<std::string>& args, Parsed& parsed, std::ostream& err) {
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] != "--config") continue;
+        Status loaded = parsed.options.LoadFile(args[i + 1]);
+        if (!loaded.IsOk()) {
+            err << loaded.Message() << "\n";
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                err << arg << " needs a value\n";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto number = [&](double& out) {
+            std::string text;
+            if (!value(text)) return false;
+            if (ParseNumber(text, out)) return true;
+            err << arg << " needs a number\n";
+            return false;
+        };
+        std::string text;
+        double amount = 0;
+        if (arg == "--config") {
+            ++i;
+        } else if (arg == "--listen") {
+            if (!value(text)) return false;
+            Status status = parsed.options.SetListen(text);
+            if (!status.IsOk()) {
+                err << status.Message() << "\n";
+                return false;
+            }
+        } else if (arg == "--db") {
+            if (!value(parsed.options.databasePath)) return false;
+        } else if (arg == "--keys") {
+            if (!value(parsed.options.keyDirectory)) return false;
+        } else if (arg == "--dev-signin") {
+            parsed.options.devSignin = true;
+        } else if (arg == "--trusted-proxy") {
+            if (!value(text)) return false;
+            parsed.options.trustedProxies.push_back(text);
+        } else if (arg == "--default-country") {
+            if (!value(parsed.options.defaultCountry)) return false;
+        } else if (arg == "--threads") {
+            if (!number(amount)) return false;
+            parsed.options.threads = static_cast<int>(amount);
+        } else if (arg == "--rate-limit") {
+            if (!number(parsed.options.rateLimitPerSecond)) return false;
+        } else if (arg == "--rate-burst") {
+            if (!number(parsed.options.rateLimitBurst)) return false;
+        } else if (arg == "--quiet") {
+            parsed.options.logRequests = false;
+        } else if (arg == "--token") {
+            if (!value(parsed.token)) return false;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            err << "unknown option " << arg << "\n";
+            return false;
+        } else {
+            parsed.words.push_back(arg);
+        }
+    }
+    return true;
+}
+
+int Serve(const Parsed& parsed, std::ostream& out, std::ostream& err, const Cli::WaitForStop& waitForStop) {
+    Server service(parsed.options);
+    std::string error;
+    if (!service.Start(&error)) {
+        err << "tarvelo-server: " << error << "\n";
+        return 1;
+    }
+    out << "tarvelo-server listening on " << parsed.options.host << ":" << service.Port() << "\n" << std::flush;
+    waitForStop(service);
+    service.Stop();
+    return 0;
+}
+
+int ConfigCommand(const Parsed& parsed, SqliteStorage& storage, std::ostream& out, std::ostream& err) {
+    RemoteConfigService config(storage.Config());
+    if (Status seeded = config.Initialize(); !seeded.IsOk()) {
+        err << seeded.Message() << "\n";
+        return 1;
+    }
+    const std::vector<std::string>& words = parsed.words;
+    if (words.size() == 2 && words[1] == "list") {
+        Result<ConfigSnapshot> snapshot = config.Snapshot();
+        if (!snapshot) {
+            err << snapshot.GetStatus().Message() << "\n";
+            return 1;
+        }
+        out << "version " << snapshot.Value().version << "\n";
+        for (const auto& [key, value] : snapshot.Value().values) out << key << " = " << value << "\n";
+        return 0;
+    }
+    if (words.size() == 4 && words[1] == "set") {
+        Status status = config.Set(words[2], words[3]);
+        if (!status.IsOk()) {
+            err << status.Message() << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    if (words.size() == 3 && words[1] == "remove") {
+        Result<bool> removed = config.Remove(words[2]);
+        if (!removed) {
+            err << removed.GetStatus().Message() << "\n";
+            return 1;
+        }
+        if (!removed.Value()) err << "no key " << words[2] << "\n";
+        return removed.Value() ? 0 : 1;
+    }
+    err << kUsage;
+    return 2;
+}
+
+int AnalyticsCommand(const Parsed& parsed, SqliteStorage& storage, std::ostream& out, std::ostream& err) {
+    if (parsed.words.size() != 2 || parsed.words[1] != "report") {
+        err << kUsage;
+        return 2;
+    }
+    Result<AnalyticsCounts> counts = storage.Analytics().Counts();
+    if (!counts) {
+        err << counts.GetStatus().Message() << "\n";
+        return 1;
+    }
+    out << AnalyticsReport::Format(counts.Value());
+    return 0;
+}
+
+int MessagingCommand(const Parsed& parsed, SqliteStorage& storage, std::ostream& out, std::ostream& err) {
+    const std::vector<std::string>& words = parsed.words;
+    if (words.size() != 4 || words[1] != "send") {
+        err << kUsage;
+        return 2;
+    }
+    const engine::json::ParseResult payload = engine::json::Parse(words[3]);
+    if (!payload || !payload.value.IsObject()) {
+        err << "the message must be a JSON object such as {\"data\":{...},\"notification\":{\"title\":\"...\"}}\n";
+        return 1;
+    }
+    Result<std::int64_t> queued =
+        storage.Messaging().Enqueue(parsed.token, words[2], payload.value.Dump(), SystemClock().NowMs());
+    if (!queued) {
+        err << queued.GetStatus().Message() << "\n";
+        return 1;
+    }
+    out << "queued for " << queued.Value() << " token(s)\n";
+    return 0;
+}
+
+}  // namespace
+
+int Cli::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const WaitForStop& waitForStop) {
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            out << kUsage;
+            return 0;
+        }
+    }
+    Parsed parsed;
+    if (!Parse(args, parsed, err)) {
+        err << kUsage;
+        return 2;
+    }
+    if (parsed.words.empty() || parsed.words[0] == "serve") {
+        if (parsed.words.size() > 1) {
+            err << kUsage;
+            return 2;
+        }
+        return Serve(parsed, out, err, waitForStop);
+    }
+    const std::string& command = parsed.words[0];
+    if (command != "config" && command != "analytics" && command != "messaging") {
+        err << "unknown command " << command << "\n" << kUsage;
+        return 2;
+    }
+    Result<std::unique_ptr<SqliteStorage>> storage = SqliteStorage::Open(parsed.options.databasePath, 1);
+    if (!storage) {
+        err << storage.GetStatus().Message() << "\n";
+        return 1;
+    }
+    if (command == "config") return ConfigCommand(parsed, *storage.Value(), out, err);
+    if (command == "analytics") return AnalyticsCommand(parsed, *storage.Value(), out, err);
+    return MessagingCommand(parsed, *storage.Value(), out, err);
+}
+
+}  // namespace server

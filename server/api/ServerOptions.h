@@ -1,0 +1,63 @@
+#pragma once
+// Everything the service can be told: command-line flags, a JSON config file (same names), or the
+// game's in-process defaults. Development sign-in is off unless switched on explicitly.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "server/base/Status.h"
+
+namespace server {
+
+class Clock;
+
+struct ServerOptions {
+    std::string host = "127.0.0.1";
+    int port = 8080;  // 0: an ephemeral port, read back with Server::Port()
+    std::string databasePath = "tarvelo.db";
+    // Signing keys of the access tokens (and of the development identity provider); empty: the
+    // database path + "-keys".
+    std::string keyDirectory;
+
+    bool devSignin = false;
+    // The development identity provider's RSA key; empty: "dev-idp-key.pem" in the key directory.
+    std::string devIdpKeyPath;
+    std::vector<std::string> googleClientIds;  // accepted "aud" of Google ID tokens
+    std::vector<std::string> appleClientIds;   // accepted "aud" of Apple identity tokens
+
+    std::vector<std::string> trustedProxies;  // addresses or CIDR blocks whose X-Forwarded-For is read
+    std::string defaultCountry;               // for loopback, private and unknown addresses
+    std::string geoipV4Path = "/usr/share/GeoIP/GeoIP.dat";
+    std::string geoipV6Path = "/usr/share/GeoIP/GeoIPv6.dat";
+
+    double rateLimitPerSecond = 50;  // per client address; <= 0 switches the limit off
+    double rateLimitBurst = 100;
+    int threads = 0;                 // request threads; 0: one per core, at least 8
+    int readTimeoutMs = 10'000;
+    int writeTimeoutMs = 10'000;
+    int keepAliveTimeoutMs = 5'000;
+    int keepAliveMaxRequests = 10'000;
+    bool logRequests = true;
+
+    std::int64_t accessTokenLifetimeSeconds = 3600;
+    std::int64_t refreshTokenLifetimeDays = 180;
+
+    // Not owned; must outlive the server. Null: the system clock. Tests pass a ManualClock.
+    const Clock* clock = nullptr;
+
+    static constexpr std::size_t kMaxBodyBytes = 256 * 1024;
+
+    // Reads a JSON object with any of: "listen" ("host:port"), "db", "keys", "devSignin",
+    // "googleClientIds", "appleClientIds", "trustedProxies", "defaultCountry", "geoipV4", "geoipV6",
+    // "rateLimitPerSecond", "rateLimitBurst", "threads", "readTimeoutMs", "writeTimeoutMs",
+    // "keepAliveTimeoutMs", "logRequests", "accessTokenLifetimeSeconds", "refreshTokenLifetimeDays".
+    // Unknown members are an error, so a misspelt setting is noticed.
+    Status LoadFile(const std::string& path);
+    // "host:port", "[v6]:port" or ":port" (all addresses).
+    Status SetListen(const std::string& listen);
+
+    std::string KeyDirectory() const { return keyDirectory.empty() ? databasePath + "-keys" : keyDirectory; }
+    std::string DevIdpKeyPath() const { return devIdpKeyPath.empty() ? KeyDirectory() + "/dev-idp-key.pem" : devIdpKeyPath; }
+};
+
+}  // namespace server

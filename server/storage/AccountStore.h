@@ -1,0 +1,64 @@
+#pragma once
+// Accounts and their sign-in sessions. A session is one refresh-token family: sign-in creates it,
+// refresh rotates its token, sign-out revokes it. Tokens are stored hashed; the hash is the
+// lookup key, so a database leak gives no usable token.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "server/base/Result.h"
+
+namespace server {
+
+enum class AccountKind { Anonymous = 0, Google = 1, Apple = 2 };
+
+struct Account {
+    std::string uid;  // the backend's user id: 28 characters of [A-Za-z0-9], never all hex digits
+    AccountKind kind = AccountKind::Anonymous;
+    std::string deviceId;          // anonymous accounts: the device they are bound to
+    std::string deviceSecretHash;  // anonymous accounts: hash of the secret that proves the device
+    std::string providerSubject;   // Google and Apple accounts: the provider's "sub"
+    std::string displayName;
+    std::string email;
+    std::int64_t createdMs = 0;
+
+    // The id this player's data tree node and leaderboard entries are keyed by: the device id of an
+    // anonymous account, the uid of a Google or Apple account. Device ids are hex digits and dashes,
+    // uids never are, so the two never collide.
+    const std::string& PlayerId() const { return kind == AccountKind::Anonymous ? deviceId : uid; }
+};
+
+struct Session {
+    std::string id;
+    std::string uid;
+    std::string refreshHash;
+    std::int64_t createdMs = 0;
+    std::int64_t expiresMs = 0;
+    bool revoked = false;
+};
+
+class AccountStore {
+public:
+    virtual ~AccountStore() = default;
+
+    virtual std::optional<Account> FindByUid(const std::string& uid) = 0;
+    virtual std::optional<Account> FindByDevice(const std::string& deviceId) = 0;
+    virtual std::optional<Account> FindByProvider(AccountKind kind, const std::string& subject) = 0;
+    // AlreadyExists when the uid, the device or the provider subject is taken.
+    virtual Status Create(const Account& account) = 0;
+    // Keeps the name the provider reports up to date.
+    virtual Status UpdateProfile(const std::string& uid, const std::string& displayName, const std::string& email) = 0;
+
+    virtual Status CreateSession(const Session& session) = 0;
+    virtual std::optional<Session> FindSessionByRefreshHash(const std::string& refreshHash) = 0;
+    // Replaces the session's token only if it still holds `oldHash` and is live, so that two
+    // refreshes racing with the same token cannot both win. False when it lost or was revoked.
+    virtual Result<bool> RotateRefresh(const std::string& sessionId, const std::string& oldHash,
+                                       const std::string& newHash, std::int64_t newExpiresMs) = 0;
+    virtual Status RevokeSession(const std::string& sessionId) = 0;
+    // The account behind an access token, if the token's session is live at `nowMs`.
+    virtual std::optional<Account> FindLiveAccount(const std::string& uid, const std::string& sessionId,
+                                                   std::int64_t nowMs) = 0;
+};
+
+}  // namespace server

@@ -1,0 +1,20 @@
+#pragma once
+#include "server/storage/AnalyticsStore.h"
+
+namespace server {
+
+class SqliteDatabase;
+
+class SqliteAnalyticsStore final : public AnalyticsStore {
+public:
+    explicit SqliteAnalyticsStore(SqliteDatabase& database) : mDatabase(database) {}
+
+    Status AppendEvents(const std::vector<AnalyticsEvent>& events) override;
+    Status AppendCrashes(const std::vector<CrashEntry>& entries) override;
+    Result<AnalyticsCounts> Counts() override;
+
+private:
+    SqliteDatabase& mDatabase;
+};
+
+}  // namespace server

@@ -1,0 +1,147 @@
+#include "server/storage/sqlite/SqliteStorage.h"
+
+#include "server/base/LogLine.h"
+
+namespace server {
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS account (
+    uid TEXT PRIMARY KEY,
+    kind INTEGER NOT NULL,
+    device_id TEXT,
+    device_secret_hash TEXT,
+    provider_subject TEXT,
+    display_name TEXT NOT NULL DEFAULT '',
+    email TEXT NOT NULL DEFAULT '',
+    created_ms INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE UNIQUE INDEX IF NOT EXISTS account_device ON account (device_id) WHERE device_id IS NOT NULL;
+CREATE UNIQUE INDEX IF NOT EXISTS account_provider ON account (kind, provider_subject)
+    WHERE provider_subject IS NOT NULL;
+
+CREATE TABLE IF NOT EXISTS session (
+    id TEXT PRIMARY KEY,
+    uid TEXT NOT NULL,
+    refresh_hash TEXT NOT NULL UNIQUE,
+    created_ms INTEGER NOT NULL,
+    expires_ms INTEGER NOT NULL,
+    revoked INTEGER NOT NULL DEFAULT 0
+) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS session_uid ON session (uid);
+
+CREATE TABLE IF NOT EXISTS data_node (
+    path TEXT PRIMARY KEY,
+    json TEXT NOT NULL
+) WITHOUT ROWID;
+
+CREATE TABLE IF NOT EXISTS lb_entry (
+    board INTEGER NOT NULL,
+    session INTEGER NOT NULL,
+    player TEXT NOT NULL,
+    name TEXT NOT NULL,
+    value INTEGER NOT NULL,
+    country TEXT NOT NULL,
+    reached_ms INTEGER NOT NULL,
+    PRIMARY KEY (board, session, player)
+) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS lb_entry_order ON lb_entry (board, session, value DESC, reached_ms, player);
+CREATE INDEX IF NOT EXISTS lb_entry_player ON lb_entry (player);
+
+CREATE TABLE IF NOT EXISTS lb_count (
+    board INTEGER NOT NULL,
+    session INTEGER NOT NULL,
+    value INTEGER NOT NULL,
+    entries INTEGER NOT NULL,
+    PRIMARY KEY (board, session, value)
+) WITHOUT ROWID;
+
+CREATE TABLE IF NOT EXISTS config_value (
+    key TEXT PRIMARY KEY,
+    value TEXT NOT NULL
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS config_meta (
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    version INTEGER NOT NULL
+);
+
+CREATE TABLE IF NOT EXISTS analytics_event (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    params TEXT NOT NULL,
+    user_id TEXT NOT NULL,
+    client_ms INTEGER NOT NULL,
+    received_ms INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS analytics_event_name ON analytics_event (name);
+CREATE TABLE IF NOT EXISTS crash_entry (
+    id INTEGER PRIMARY KEY,
+    kind TEXT NOT NULL,
+    message TEXT NOT NULL,
+    user_id TEXT NOT NULL,
+    client_ms INTEGER NOT NULL,
+    received_ms INTEGER NOT NULL
+);
+
+CREATE TABLE IF NOT EXISTS messaging_token (
+    token TEXT PRIMARY KEY,
+    uid TEXT NOT NULL,
+    created_ms INTEGER NOT NULL,
+    last_seen_ms INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS messaging_token_uid ON messaging_token (uid);
+CREATE TABLE IF NOT EXISTS messaging_message (
+    id INTEGER PRIMARY KEY,
+    token TEXT NOT NULL,
+    sender TEXT NOT NULL,
+    payload TEXT NOT NULL,
+    created_ms INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS messaging_message_token ON messaging_message (token, id);
+)sql";
+
+}  // namespace
+
+SqliteStorage::SqliteStorage()
+    : mAccounts(mDatabase),
+      mDataTree(mDatabase),
+      mLeaderboards(mDatabase),
+      mConfig(mDatabase),
+      mAnalytics(mDatabase),
+      mMessaging(mDatabase) {}
+
+Result<std::unique_ptr<SqliteStorage>> SqliteStorage::Open(const std::string& path, int connections) {
+    std::unique_ptr<SqliteStorage> storage(new SqliteStorage());
+    std::string error;
+    if (!storage->mDatabase.Open(path, connections < 1 ? 1 : connections, error)) {
+        LogLine("storage.open_failed").Add("path", path).Add("error", error).Error();
+        return Status(StatusCode::Unavailable, "cannot open the database " + path + ": " + error);
+    }
+    std::int64_t version = -1;
+    Status status = storage->mDatabase.Write([&](SqliteConnection& connection) {
+        SqliteStatement read = connection.Prepare("PRAGMA user_version");
+        if (read.Step() != SqliteStatement::StepResult::Row) return read.Fail("schema.version");
+        version = read.Int64(0);
+        if (version > kSchemaVersion) return Status::Ok();
+        if (!connection.Exec(kSchema)) return Status(StatusCode::Internal, "cannot create the schema");
+        return connection.Exec("PRAGMA user_version = 1") ? Status::Ok()
+                                                          : Status(StatusCode::Internal, "cannot set the schema version");
+    });
+    if (!status.IsOk()) return status;
+    if (version > kSchemaVersion) {
+        return Status(StatusCode::FailedPrecondition,
+                      "the database " + path + " was written by a newer server (schema " + std::to_string(version) + ")");
+    }
+    return storage;
+}
+
+Status SqliteStorage::DeleteAccount(const Account& account) {
+    return mDatabase.Write([&](SqliteConnection& connection) {
+        Status status = SqliteLeaderboardStore::DeleteRows(connection, account.PlayerId());
+        if (status.IsOk()) status = SqliteDataTreeStore::DeleteRow(connection, "UserData/" + account.PlayerId());
+        if (status.IsOk()) status = SqliteAccountStore::DeleteRows(connection, account);
+        return status;
+    });
+}
+
+}  // namespace server

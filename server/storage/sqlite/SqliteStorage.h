@@ -1,0 +1,47 @@
+#pragma once
+// The embedded default: every store in one SQLite file (WAL). Opening creates the schema when the
+// file is new; the schema version lives in PRAGMA user_version.
+#include <memory>
+#include <string>
+
+#include "server/base/Result.h"
+#include "server/storage/Storage.h"
+#include "server/storage/sqlite/SqliteAccountStore.h"
+#include "server/storage/sqlite/SqliteAnalyticsStore.h"
+#include "server/storage/sqlite/SqliteConfigStore.h"
+#include "server/storage/sqlite/SqliteDataTreeStore.h"
+#include "server/storage/sqlite/SqliteDatabase.h"
+#include "server/storage/sqlite/SqliteLeaderboardStore.h"
+#include "server/storage/sqlite/SqliteMessagingStore.h"
+
+namespace server {
+
+class SqliteStorage final : public Storage {
+public:
+    static constexpr int kSchemaVersion = 1;
+
+    // `connections`: the pool size, about the number of request threads.
+    static Result<std::unique_ptr<SqliteStorage>> Open(const std::string& path, int connections);
+
+    AccountStore& Accounts() override { return mAccounts; }
+    DataTreeStore& DataTree() override { return mDataTree; }
+    LeaderboardStore& Leaderboards() override { return mLeaderboards; }
+    ConfigStore& Config() override { return mConfig; }
+    AnalyticsStore& Analytics() override { return mAnalytics; }
+    MessagingStore& Messaging() override { return mMessaging; }
+
+    Status DeleteAccount(const Account& account) override;
+
+private:
+    SqliteStorage();
+
+    SqliteDatabase mDatabase;
+    SqliteAccountStore mAccounts;
+    SqliteDataTreeStore mDataTree;
+    SqliteLeaderboardStore mLeaderboards;
+    SqliteConfigStore mConfig;
+    SqliteAnalyticsStore mAnalytics;
+    SqliteMessagingStore mMessaging;
+};
+
+}  // namespace server

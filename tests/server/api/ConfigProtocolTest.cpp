@@ -1,0 +1,72 @@
+// Remote configuration: `tarvelo-server config` commands and GET /v1/config with its version tag.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "server/api/Cli.h"
+#include "tests/server/api/TestServer.h"
+
+namespace server::testing {
+namespace {
+
+int RunCli(const std::vector<std::string>& args, std::string* out = nullptr, std::string* err = nullptr) {
+    std::ostringstream outText, errText;
+    const int code = Cli::Run(args, outText, errText, [](Server&) {});
+    if (out) *out = outText.str();
+    if (err) *err = errText.str();
+    return code;
+}
+
+TEST(ConfigProtocolTest, CommandLineChangesReachClientsWithANewVersion) {
+    TestServer server;
+    const std::string& db = server.Options().databasePath;
+    std::string listed;
+    ASSERT_EQ(RunCli({"config", "list", "--db", db}, &listed), 0);
+    EXPECT_NE(listed.find("version 1\n"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("TimeBetween2IntersGameplay = 119\n"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("AutoFindNextBlock = true\n"), std::string::npos) << listed;
+
+    ASSERT_EQ(RunCli({"config", "set", "TimeBetween2IntersGameplay", "90", "--db", db}), 0);
+    ASSERT_EQ(RunCli({"config", "set", "NewGameList",
+                      R"([{"Id":"com.example.a","Name":"A","LogoLink":"https://example.com/a.png"}])", "--db", db}),
+              0);
+    struct Refused {
+        const char* key;
+        const char* value;
+    };
+    for (const Refused& bad : {Refused{"TimeBetween2IntersGeneral", "29.5"}, Refused{"AutoFindNextBlock", "yes"},
+                               Refused{"NewGameList", R"({"Id":"x"})"}, Refused{"bad key", "1"}}) {
+        std::string err;
+        EXPECT_EQ(RunCli({"config", "set", bad.key, bad.value, "--db", db}, nullptr, &err), 1) << bad.key;
+        EXPECT_FALSE(err.empty());
+    }
+
+    server.Start();
+    const Reply config = server.Get("/v1/config");
+    ASSERT_EQ(config.status, 200) << config.body;
+    EXPECT_EQ(config.json.Find("version")->AsString(), "3");
+    const engine::json::Value* values = config.json.Find("values");
+    EXPECT_EQ(values->Find("TimeBetween2IntersGameplay")->AsString(), "90");
+    EXPECT_EQ(values->Find("TimeBetween2IntersGeneral")->AsString(), "29");
+    EXPECT_EQ(values->Find("NewGameList")->AsString().substr(0, 9), R"([{"Id":"c)");
+    EXPECT_EQ(config.headers.at("ETag"), "\"3\"");
+
+    EXPECT_EQ(server.Get("/v1/config", "", {{"If-None-Match", "\"3\""}}).status, 304);
+    // A change while the server runs is served at once.
+    ASSERT_EQ(RunCli({"config", "set", "AutoFindNextBlock", "false", "--db", db}), 0);
+    const Reply changed = server.Get("/v1/config", "", {{"If-None-Match", "\"3\""}});
+    ASSERT_EQ(changed.status, 200);
+    EXPECT_EQ(changed.json.Find("values")->Find("AutoFindNextBlock")->AsString(), "false");
+}
+
+TEST(ConfigProtocolTest, CommandLineRefusesUnknownCommandsAndOptions) {
+    EXPECT_EQ(RunCli({"config", "frobnicate"}), 2);
+    EXPECT_EQ(RunCli({"--no-such-flag"}), 2);
+    EXPECT_EQ(RunCli({"launch"}), 2);
+    std::string out;
+    EXPECT_EQ(RunCli({"--help"}, &out), 0);
+    EXPECT_NE(out.find("config set KEY VALUE"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace server::testing

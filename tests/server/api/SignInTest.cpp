@@ -1,0 +1,111 @@
+// Sign-in flows over HTTP: anonymous accounts bound to their device, development "Google" and
+// "Apple" accounts, refresh rotation and sign-out.
+#include <gtest/gtest.h>
+
+#include "tests/server/api/TestServer.h"
+
+namespace server::testing {
+namespace {
+
+using engine::json::Value;
+
+class SignInTest : public ::testing::Test {
+protected:
+    void SetUp() override { mServer.Start(); }
+
+    Value User(const std::string& token) {
+        const Reply reply = mServer.Get("/v1/auth/user", token);
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        return reply.json.Find("user") ? *reply.json.Find("user") : Value();
+    }
+
+    Reply Refresh(const std::string& refreshToken) {
+        Value body = Value::MakeObject();
+        body.Set("refreshToken", refreshToken);
+        return mServer.Post("/v1/auth/refresh", body);
+    }
+
+    TestServer mServer;
+};
+
+TEST_F(SignInTest, AnonymousAccountIsBoundToTheDeviceAndItsSecret) {
+    const std::string device = TestServer::NewDeviceId();
+    const Player first = mServer.SignInAnonymous(device, "secret-of-the-device-1");
+    EXPECT_EQ(first.playerId, device);
+    EXPECT_NE(first.uid, device);
+    const Value user = User(first.accessToken);
+    EXPECT_TRUE(user.Find("isAnonymous")->AsBool());
+    EXPECT_EQ(user.Find("providerId")->AsString(), "anonymous");
+    EXPECT_TRUE(user.Find("providers")->Empty());
+
+    // The same device signs in to the same account, as after a sign-out.
+    const Player again = mServer.SignInAnonymous(device, "secret-of-the-device-1");
+    EXPECT_EQ(again.uid, first.uid);
+
+    Value wrongSecret = Value::MakeObject();
+    wrongSecret.Set("deviceId", device);
+    wrongSecret.Set("deviceSecret", "somebody-elses-secret");
+    const Reply refused = mServer.Post("/v1/auth/anonymous", wrongSecret);
+    EXPECT_EQ(refused.status, 403);
+    EXPECT_EQ(refused.ErrorStatus(), "PERMISSION_DENIED");
+}
+
+TEST_F(SignInTest, DevelopmentProviderSignsInNewGoogleAndAppleAccounts) {
+    const Player anonymous = mServer.SignInAnonymous();
+    const Player google = mServer.SignInDev("alice", "google.com");
+    ASSERT_FALSE(google.accessToken.empty());
+    EXPECT_NE(google.uid, anonymous.uid);
+    EXPECT_EQ(google.playerId, google.uid);
+    const Value user = User(google.accessToken);
+    EXPECT_FALSE(user.Find("isAnonymous")->AsBool());
+    EXPECT_EQ(user.Find("displayName")->AsString(), "alice");
+    ASSERT_EQ(user.Find("providers")->Size(), 1u);
+    EXPECT_EQ(user.Find("providers")->At(0).Find("providerId")->AsString(), "google.com");
+
+    EXPECT_EQ(mServer.SignInDev("alice", "google.com").uid, google.uid);
+    const Player apple = mServer.SignInDev("alice", "apple.com");
+    EXPECT_NE(apple.uid, google.uid);
+    EXPECT_EQ(User(apple.accessToken).Find("providerId")->AsString(), "apple.com");
+}
+
+TEST_F(SignInTest, RefreshRotatesAndSignOutEndsTheSession) {
+    const Player player = mServer.SignInAnonymous();
+    const Reply refreshed = Refresh(player.refreshToken);
+    ASSERT_EQ(refreshed.status, 200) << refreshed.body;
+    const std::string newAccess = refreshed.json.Find("accessToken")->AsString();
+    const std::string newRefresh = refreshed.json.Find("refreshToken")->AsString();
+    EXPECT_NE(newRefresh, player.refreshToken);
+    EXPECT_EQ(Refresh(player.refreshToken).status, 401);
+    EXPECT_EQ(User(newAccess).Find("uid")->AsString(), player.uid);
+
+    Value signOut = Value::MakeObject();
+    signOut.Set("refreshToken", newRefresh);
+    ASSERT_EQ(mServer.Post("/v1/auth/signout", signOut).status, 200);
+    EXPECT_EQ(Refresh(newRefresh).status, 401);
+    // The session's access tokens end with it, before they expire.
+    EXPECT_EQ(mServer.Get("/v1/auth/user", newAccess).status, 401);
+    EXPECT_EQ(mServer.Get("/v1/auth/user", player.accessToken).status, 401);
+}
+
+TEST_F(SignInTest, AccessTokensExpireWithTheClock) {
+    const Player player = mServer.SignInAnonymous();
+    mServer.Clock().Advance(3600 * 1000 + 1000);
+    const Reply expired = mServer.Get("/v1/auth/user", player.accessToken);
+    EXPECT_EQ(expired.status, 401);
+    EXPECT_NE(expired.body.find("expired"), std::string::npos) << expired.body;
+    EXPECT_EQ(Refresh(player.refreshToken).status, 200);
+}
+
+TEST(SignInWithoutDevTest, DevelopmentProviderIsOffByDefault) {
+    TestServer server;
+    server.Options().devSignin = false;
+    server.Start();
+    Value body = Value::MakeObject();
+    body.Set("account", "alice");
+    EXPECT_EQ(server.Post("/dev/idp/token", body).status, 404);
+    EXPECT_EQ(server.Get("/dev/idp/jwks").status, 404);
+    EXPECT_FALSE(ServerOptions().devSignin);
+}
+
+}  // namespace
+}  // namespace server::testing

@@ -1,0 +1,104 @@
+#include "server/storage/sqlite/SqliteStorage.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/server/storage/sqlite/TempDatabase.h"
+
+namespace server {
+namespace {
+
+using testing::TempDatabase;
+
+Account Anonymous(const std::string& uid, const std::string& deviceId) {
+    Account account;
+    account.uid = uid;
+    account.kind = AccountKind::Anonymous;
+    account.deviceId = deviceId;
+    account.deviceSecretHash = "hash";
+    return account;
+}
+
+TEST(SqliteStorageTest, DeleteAccountRemovesEverythingOfThatPlayerOnly) {
+    TempDatabase database;
+    ASSERT_TRUE(database.Open());
+    Storage& storage = database.Storage();
+    const Account alice = Anonymous("uidAlice", "aaaa0000aaaa0000");
+    const Account bob = Anonymous("uidBob", "bbbb0000bbbb0000");
+    for (const Account& account : {alice, bob}) {
+        ASSERT_TRUE(storage.Accounts().Create(account).IsOk());
+        ASSERT_TRUE(storage.Accounts().CreateSession({"s-" + account.uid, account.uid, "h-" + account.uid, 0, 100}).IsOk());
+        ASSERT_TRUE(storage.Leaderboards().Post({account.PlayerId(), "n", "", 3, 1, {{0, 1}, {2, 1}}}).IsOk());
+        ASSERT_TRUE(storage.DataTree()
+                        .Update("UserData/" + account.PlayerId(),
+                                [](std::optional<std::string>& node) {
+                                    node = "{\"Meta\":1}";
+                                    return Status::Ok();
+                                })
+                        .IsOk());
+        ASSERT_TRUE(storage.Messaging().RegisterToken("t-" + account.uid, account.uid, 0).IsOk());
+        ASSERT_TRUE(storage.Messaging().Enqueue("t-" + account.uid, "ops", "{}", 0).IsOk());
+    }
+
+    ASSERT_TRUE(storage.DeleteAccount(alice).IsOk());
+
+    EXPECT_FALSE(storage.Accounts().FindByUid(alice.uid));
+    EXPECT_FALSE(storage.Accounts().FindByDevice(alice.deviceId));
+    EXPECT_FALSE(storage.Accounts().FindLiveAccount(alice.uid, "s-" + alice.uid, 1));
+    EXPECT_FALSE(storage.Accounts().FindSessionByRefreshHash("h-" + alice.uid));
+    EXPECT_FALSE(storage.Leaderboards().Rank({0, 1}, alice.PlayerId()).Value().hasEntry);
+    EXPECT_FALSE(storage.DataTree().Read("UserData/" + alice.PlayerId()).Value());
+    EXPECT_FALSE(storage.Messaging().HasToken("t-" + alice.uid).Value());
+    // Bob ranks first now: the count table forgot Alice too.
+    EXPECT_EQ(storage.Leaderboards().Rank({2, 1}, bob.PlayerId()).Value().rank, 0);
+    EXPECT_TRUE(storage.Accounts().FindLiveAccount(bob.uid, "s-" + bob.uid, 1));
+    EXPECT_TRUE(storage.DataTree().Read("UserData/" + bob.PlayerId()).Value());
+    EXPECT_EQ(storage.Messaging().TakePending("t-" + bob.uid, 10).Value().size(), 1u);
+}
+
+TEST(SqliteStorageTest, AccountsAreUniquePerDeviceAndProviderSubject) {
+    TempDatabase database;
+    ASSERT_TRUE(database.Open());
+    AccountStore& accounts = database.Storage().Accounts();
+    ASSERT_TRUE(accounts.Create(Anonymous("u1", "dddd0000dddd0000")).IsOk());
+    EXPECT_EQ(accounts.Create(Anonymous("u2", "dddd0000dddd0000")).Code(), StatusCode::AlreadyExists);
+    Account google;
+    google.uid = "g1";
+    google.kind = AccountKind::Google;
+    google.providerSubject = "sub-1";
+    ASSERT_TRUE(accounts.Create(google).IsOk());
+    google.uid = "g2";
+    EXPECT_EQ(accounts.Create(google).Code(), StatusCode::AlreadyExists);
+    google.kind = AccountKind::Apple;
+    EXPECT_TRUE(accounts.Create(google).IsOk());
+}
+
+TEST(SqliteStorageTest, RefreshRotationHasOneWinner) {
+    TempDatabase database;
+    ASSERT_TRUE(database.Open());
+    AccountStore& accounts = database.Storage().Accounts();
+    ASSERT_TRUE(accounts.CreateSession({"s", "u", "old", 0, 100}).IsOk());
+    EXPECT_TRUE(accounts.RotateRefresh("s", "old", "new1", 200).Value());
+    EXPECT_FALSE(accounts.RotateRefresh("s", "old", "new2", 200).Value());
+    ASSERT_TRUE(accounts.RevokeSession("s").IsOk());
+    EXPECT_FALSE(accounts.RotateRefresh("s", "new1", "new3", 200).Value());
+}
+
+TEST(SqliteStorageTest, ConfigVersionGrowsOnlyWithChanges) {
+    TempDatabase database;
+    ASSERT_TRUE(database.Open());
+    ConfigStore& config = database.Storage().Config();
+    ASSERT_TRUE(config.SeedIfNew({{"A", "1"}}).IsOk());
+    EXPECT_EQ(config.Snapshot().Value().version, 1);
+    ASSERT_TRUE(config.SeedIfNew({{"B", "2"}}).IsOk());
+    ASSERT_TRUE(config.Set("A", "1").IsOk());
+    EXPECT_EQ(config.Snapshot().Value().version, 1);
+    ASSERT_TRUE(config.Set("A", "2").IsOk());
+    EXPECT_TRUE(config.Remove("A").Value());
+    EXPECT_FALSE(config.Remove("A").Value());
+    const ConfigSnapshot snapshot = config.Snapshot().Value();
+    EXPECT_EQ(snapshot.version, 3);
+    EXPECT_TRUE(snapshot.values.empty());
+}
+
+}  // namespace
+}  // namespace server
