@@ -4,60 +4,32 @@
 
 namespace engine {
 
-namespace {
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
-
-struct Registry {
-    std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays empty
-    std::vector<std::uint32_t> freeSlots;
-    std::size_t live = 0;
-};
-
-Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
-}
-}  // namespace
-
 Object::Object() : mId(ObjectRegistry::Register(this)) {}
 Object::~Object() { ObjectRegistry::Unregister(mId); }
 
-Object* ObjectRegistry::Resolve(ObjectId id) {
-    Registry& r = TheRegistry();
-    if (id.slot == 0 || id.slot >= r.slots.size()) return nullptr;
-    const Slot& s = r.slots[id.slot];
-    return s.generation == id.generation ? s.object : nullptr;
-}
-
 ObjectId ObjectRegistry::Register(Object* object) {
-    Registry& r = TheRegistry();
+    if (sSlots.empty()) sSlots.emplace_back();  // slot 0 stays empty: the null handle
     std::uint32_t index;
-    if (!r.freeSlots.empty()) {
-        index = r.freeSlots.back();
-        r.freeSlots.pop_back();
+    if (!sFreeSlots.empty()) {
+        index = sFreeSlots.back();
+        sFreeSlots.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(r.slots.size());
-        r.slots.emplace_back();
+        index = static_cast<std::uint32_t>(sSlots.size());
+        sSlots.emplace_back();
     }
-    r.slots[index].object = object;
-    ++r.live;
-    return {index, r.slots[index].generation};
+    sSlots[index].object = object;
+    ++sLive;
+    return {index, sSlots[index].generation};
 }
 
 void ObjectRegistry::Unregister(ObjectId id) {
-    Registry& r = TheRegistry();
-    if (id.slot == 0 || id.slot >= r.slots.size()) return;
-    Slot& s = r.slots[id.slot];
+    if (id.slot == 0 || id.slot >= sSlots.size()) return;
+    Slot& s = sSlots[id.slot];
     if (s.generation != id.generation) return;
     s.object = nullptr;
     ++s.generation;
-    r.freeSlots.push_back(id.slot);
-    --r.live;
+    sFreeSlots.push_back(id.slot);
+    --sLive;
 }
-
-std::size_t ObjectRegistry::LiveCount() { return TheRegistry().live; }
 
 }  // namespace engine

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "engine/core/Mathf.h"
-
 namespace engine {
 
 namespace {
@@ -41,41 +39,11 @@ float OutElastic(float t, float period) {
 
 }  // namespace
 
-float Easing::Evaluate(Ease ease, float t, float overshoot) {
-    t = Mathf::Clamp01(t);
-    const float s = overshoot;
+float Easing::EvaluateCurved(Ease ease, float t) {
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return -t * (t - 2.0f);
-        case Ease::InOutQuad:
-            if (t < 0.5f) return 2.0f * t * t;
-            return 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: {
-            float u = t - 1.0f;
-            return u * u * u + 1.0f;
-        }
-        case Ease::InOutCubic: {
-            if (t < 0.5f) return 4.0f * t * t * t;
-            float u = 2.0f * t - 2.0f;
-            return 0.5f * (u * u * u + 2.0f);
-        }
         case Ease::InSine: return 1.0f - std::cos(t * Mathf::PI * 0.5f);
         case Ease::OutSine: return std::sin(t * Mathf::PI * 0.5f);
         case Ease::InOutSine: return -0.5f * (std::cos(Mathf::PI * t) - 1.0f);
-        case Ease::InBack: return t * t * ((s + 1.0f) * t - s);
-        case Ease::OutBack: {
-            float u = t - 1.0f;
-            return u * u * ((s + 1.0f) * u + s) + 1.0f;
-        }
-        case Ease::InOutBack: {
-            float s2 = s * 1.525f;
-            float u = t * 2.0f;
-            if (u < 1.0f) return 0.5f * (u * u * ((s2 + 1.0f) * u - s2));
-            u -= 2.0f;
-            return 0.5f * (u * u * ((s2 + 1.0f) * u + s2) + 2.0f);
-        }
         case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
         case Ease::OutBounce: return OutBounce(t);
         case Ease::InOutBounce:
@@ -104,8 +72,8 @@ float Easing::Evaluate(Ease ease, float t, float overshoot) {
         case Ease::InOutElastic:
             if (t < 0.5f) return 0.5f * InElastic(2.0f * t, 0.45f);
             return 0.5f * OutElastic(2.0f * t - 1.0f, 0.45f) + 0.5f;
+        default: return t;
     }
-    return t;
 }
 
 }  // namespace engine

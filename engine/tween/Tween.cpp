@@ -2,8 +2,6 @@
 
 #include <type_traits>
 
-#include "engine/core/SceneObject.h"
-#include "engine/core/Transform.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
@@ -16,9 +14,16 @@ void WithManager(F&& f) {
     if (TweenManager* manager = TweenManager::Find()) f(*manager);
 }
 
+using Channel = TweenManager::TransformChannel;
+
+// `end` holds x, y, z for all axes, or the one axis's value in x.
+Tween Shortcut(Transform& transform, Channel channel, int axis, Vector3 end, float duration) {
+    const float e[3] = {end.x, end.y, end.z};
+    return Tween(TweenManager::Get().CreateTransform(transform, channel, axis, e, duration));
+}
+
 template <class T>
-Tween Create(const Object* target, std::function<T()> getter, std::function<void(T)> setter, T end, float duration,
-             bool angles = false) {
+Tween Create(const Object* target, std::function<T()> getter, std::function<void(T)> setter, T end, float duration) {
     float e[4] = {};
     if constexpr (std::is_same_v<T, float>) {
         e[0] = end;
@@ -36,7 +41,7 @@ Tween Create(const Object* target, std::function<T()> getter, std::function<void
         e[3] = end.a;
     }
     TweenManager::ValueAccess access = TweenManager::Access<T>{std::move(getter), std::move(setter)};
-    return Tween(TweenManager::Get().CreateValue(target, std::move(access), e, duration, angles));
+    return Tween(TweenManager::Get().CreateValue(target, std::move(access), e, duration, false));
 }
 
 }  // namespace
@@ -83,92 +88,40 @@ void TweenHandleBase::ApplyOnComplete(std::function<void()> callback) const {
 }
 
 Tween Tween::Move(Transform& transform, Vector3 end, float duration) {
-    Transform* t = &transform;
-    return Create<Vector3>(&t->Owner(), [t] { return t->Position(); }, [t](Vector3 v) { t->SetPosition(v); }, end,
-                           duration);
+    return Shortcut(transform, Channel::Position, -1, end, duration);
 }
 Tween Tween::MoveX(Transform& transform, float end, float duration) {
-    Transform* t = &transform;
-    return Create<float>(
-        &t->Owner(), [t] { return t->Position().x; },
-        [t](float x) {
-            Vector3 p = t->Position();
-            t->SetPosition({x, p.y, p.z});
-        },
-        end, duration);
+    return Shortcut(transform, Channel::Position, 0, {end, 0.0f, 0.0f}, duration);
 }
 Tween Tween::MoveY(Transform& transform, float end, float duration) {
-    Transform* t = &transform;
-    return Create<float>(
-        &t->Owner(), [t] { return t->Position().y; },
-        [t](float y) {
-            Vector3 p = t->Position();
-            t->SetPosition({p.x, y, p.z});
-        },
-        end, duration);
+    return Shortcut(transform, Channel::Position, 1, {end, 0.0f, 0.0f}, duration);
 }
 Tween Tween::MoveZ(Transform& transform, float end, float duration) {
-    Transform* t = &transform;
-    return Create<float>(
-        &t->Owner(), [t] { return t->Position().z; },
-        [t](float z) {
-            Vector3 p = t->Position();
-            t->SetPosition({p.x, p.y, z});
-        },
-        end, duration);
+    return Shortcut(transform, Channel::Position, 2, {end, 0.0f, 0.0f}, duration);
 }
 Tween Tween::LocalMove(Transform& transform, Vector3 end, float duration) {
-    Transform* t = &transform;
-    return Create<Vector3>(&t->Owner(), [t] { return t->LocalPosition(); },
-                           [t](Vector3 v) { t->SetLocalPosition(v); }, end, duration);
+    return Shortcut(transform, Channel::LocalPosition, -1, end, duration);
 }
 Tween Tween::LocalMoveX(Transform& transform, float end, float duration) {
-    Transform* t = &transform;
-    return Create<float>(
-        &t->Owner(), [t] { return t->LocalPosition().x; },
-        [t](float x) {
-            Vector3 p = t->LocalPosition();
-            t->SetLocalPosition({x, p.y, p.z});
-        },
-        end, duration);
+    return Shortcut(transform, Channel::LocalPosition, 0, {end, 0.0f, 0.0f}, duration);
 }
 Tween Tween::LocalMoveY(Transform& transform, float end, float duration) {
-    Transform* t = &transform;
-    return Create<float>(
-        &t->Owner(), [t] { return t->LocalPosition().y; },
-        [t](float y) {
-            Vector3 p = t->LocalPosition();
-            t->SetLocalPosition({p.x, y, p.z});
-        },
-        end, duration);
+    return Shortcut(transform, Channel::LocalPosition, 1, {end, 0.0f, 0.0f}, duration);
 }
 Tween Tween::LocalMoveZ(Transform& transform, float end, float duration) {
-    Transform* t = &transform;
-    return Create<float>(
-        &t->Owner(), [t] { return t->LocalPosition().z; },
-        [t](float z) {
-            Vector3 p = t->LocalPosition();
-            t->SetLocalPosition({p.x, p.y, z});
-        },
-        end, duration);
+    return Shortcut(transform, Channel::LocalPosition, 2, {end, 0.0f, 0.0f}, duration);
 }
 Tween Tween::Scale(Transform& transform, Vector3 end, float duration) {
-    Transform* t = &transform;
-    return Create<Vector3>(&t->Owner(), [t] { return t->LocalScale(); }, [t](Vector3 v) { t->SetLocalScale(v); },
-                           end, duration);
+    return Shortcut(transform, Channel::LocalScale, -1, end, duration);
 }
 Tween Tween::Scale(Transform& transform, float end, float duration) {
     return Scale(transform, Vector3(end, end, end), duration);
 }
 Tween Tween::Rotate(Transform& transform, Vector3 endDegrees, float duration) {
-    Transform* t = &transform;
-    return Create<Vector3>(&t->Owner(), [t] { return t->EulerAngles(); },
-                           [t](Vector3 v) { t->SetEulerAngles(v); }, endDegrees, duration, true);
+    return Shortcut(transform, Channel::EulerAngles, -1, endDegrees, duration);
 }
 Tween Tween::LocalRotate(Transform& transform, Vector3 endDegrees, float duration) {
-    Transform* t = &transform;
-    return Create<Vector3>(&t->Owner(), [t] { return t->LocalEulerAngles(); },
-                           [t](Vector3 v) { t->SetLocalEulerAngles(v); }, endDegrees, duration, true);
+    return Shortcut(transform, Channel::LocalEulerAngles, -1, endDegrees, duration);
 }
 
 Tween Tween::To(const Object* target, std::function<float()> getter, std::function<void(float)> setter, float end,

@@ -8,7 +8,9 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
@@ -58,6 +60,49 @@ T Build(const float* v) {
     }
 }
 
+using TransformChannel = TweenManager::TransformChannel;
+
+Vector3 ReadChannel(const Transform& t, TransformChannel channel) {
+    switch (channel) {
+        case TransformChannel::Position: return t.Position();
+        case TransformChannel::LocalPosition: return t.LocalPosition();
+        case TransformChannel::LocalScale: return t.LocalScale();
+        case TransformChannel::EulerAngles: return t.EulerAngles();
+        case TransformChannel::LocalEulerAngles: return t.LocalEulerAngles();
+    }
+    return {};
+}
+
+// The local channels are plain stores, tested first so that the common shortcuts take no jump table.
+void WriteChannel(Transform& t, TransformChannel channel, Vector3 v) {
+    if (channel == TransformChannel::LocalScale) {
+        t.SetLocalScale(v);
+    } else if (channel == TransformChannel::LocalPosition) {
+        t.SetLocalPosition(v);
+    } else if (channel == TransformChannel::Position) {
+        t.SetPosition(v);
+    } else if (channel == TransformChannel::EulerAngles) {
+        t.SetEulerAngles(v);
+    } else {
+        t.SetLocalEulerAngles(v);
+    }
+}
+
+// Every write of a tween's progress goes through this, so all paths produce the same floats.
+float Interpolate(float start, float end, float eased) { return start + (end - start) * eased; }
+
+float GetAxis(Vector3 v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
+void SetAxis(Vector3& v, int axis, float value) {
+    if (axis == 0) {
+        v.x = value;
+    } else if (axis == 1) {
+        v.y = value;
+    } else {
+        v.z = value;
+    }
+}
+
 }  // namespace
 
 TweenManager::TweenManager(Engine& engine) : mEngine(engine) {
@@ -89,27 +134,28 @@ TweenHandle TweenManager::Allocate(Kind kind) {
         index = mFree.back();
         mFree.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(mRecords.size());
-        mRecords.emplace_back();
+        index = static_cast<std::uint32_t>(mCold.size());
+        if ((index & (BlockSize - 1)) == 0) mHot.push_back(std::make_unique<Hot[]>(BlockSize));
+        mCold.emplace_back();
     }
-    Record& r = mRecords[index];
-    r.alive = true;
-    r.kind = kind;
-    r.serial = mNextSerial++;
-    mActive.push_back({index, r.generation});
+    Hot& h = HotAt(index);
+    h.alive = true;
+    h.kind = kind;
+    mCold[index].serial = mNextSerial++;
+    mActive.push_back({index, h.generation});
     ++mActiveCount;
-    return {index, r.generation};
+    return {index, h.generation};
 }
 
 void TweenManager::Release(std::uint32_t index) {
-    Record& r = mRecords[index];
-    if (!r.alive) return;
-    r.alive = false;
-    ++r.generation;
+    Hot& h = HotAt(index);
+    if (!h.alive) return;
+    h.alive = false;
+    ++h.generation;
     --mActiveCount;
     mReleased.push_back(index);
-    if (r.kind == Kind::Sequence) {
-        for (const SequenceItem& item : r.items) {
+    if (h.kind == Kind::Sequence) {
+        for (const SequenceItem& item : mCold[index].items) {
             if (item.child.index != TweenHandle::InvalidIndex && Alive(item.child.index, item.child.generation)) {
                 Release(item.child.index);
             }
@@ -118,17 +164,19 @@ void TweenManager::Release(std::uint32_t index) {
 }
 
 void TweenManager::Recycle(std::uint32_t index) {
-    Record& r = mRecords[index];
+    Cold& c = mCold[index];
     // Keep the buffers of the item list and the id so a reused record does not allocate again.
-    std::vector<SequenceItem> items = std::move(r.items);
+    std::vector<SequenceItem> items = std::move(c.items);
     items.clear();
-    std::string id = std::move(r.id);
+    std::string id = std::move(c.id);
     id.clear();
-    std::uint32_t generation = r.generation;
-    r = Record{};
-    r.generation = generation;
-    r.items = std::move(items);
-    r.id = std::move(id);
+    c = Cold{};
+    c.items = std::move(items);
+    c.id = std::move(id);
+    Hot& h = HotAt(index);
+    const std::uint32_t generation = h.generation;
+    h = Hot{};
+    h.generation = generation;
     mFree.push_back(index);
 }
 
@@ -139,21 +187,21 @@ void TweenManager::FlushReleased() {
 }
 
 bool TweenManager::Alive(std::uint32_t index, std::uint32_t generation) const {
-    if (index >= mRecords.size()) return false;
-    const Record& r = mRecords[index];
-    return r.alive && r.generation == generation;
+    if (index >= mCold.size()) return false;
+    const Hot& h = HotAt(index);
+    return h.alive && h.generation == generation;
 }
 
-TweenManager::Record* TweenManager::Resolve(TweenHandle h) {
-    return Alive(h.index, h.generation) ? &mRecords[h.index] : nullptr;
+TweenManager::Hot* TweenManager::Resolve(TweenHandle h) {
+    return Alive(h.index, h.generation) ? &HotAt(h.index) : nullptr;
 }
 
-const TweenManager::Record* TweenManager::Resolve(TweenHandle h) const {
-    return Alive(h.index, h.generation) ? &mRecords[h.index] : nullptr;
+const TweenManager::Hot* TweenManager::Resolve(TweenHandle h) const {
+    return Alive(h.index, h.generation) ? &HotAt(h.index) : nullptr;
 }
 
-bool TweenManager::TargetGone(const Record& r) const {
-    return r.hasTarget && ObjectRegistry::Resolve(r.target) == nullptr;
+bool TweenManager::TargetGone(const Hot& h) const {
+    return h.hasTarget && ObjectRegistry::Resolve(h.target) == nullptr;
 }
 
 // ---- creation ----
@@ -170,37 +218,56 @@ TweenHandle TweenManager::CreateValue(const Object* target, ValueAccess access, 
         },
         access);
     TV_ASSERT(complete, "a value tween needs both a getter and a setter");
-    TweenHandle h = Allocate(Kind::Value);
-    Record& r = mRecords[h.index];
+    TweenHandle handle = Allocate(Kind::Value);
+    Hot& h = HotAt(handle.index);
+    Cold& c = mCold[handle.index];
     // The variant's alternatives are ordered by how many floats they hold.
-    r.components = static_cast<std::uint8_t>(access.index());
-    r.access = std::move(access);
-    std::copy(end, end + 4, r.end);
-    r.duration = std::max(0.0f, duration);
-    r.angles = angles;
-    SetTarget(h, target);
-    return h;
+    h.components = static_cast<std::uint8_t>(access.index());
+    c.access = std::move(access);
+    std::copy(end, end + 4, h.end);
+    h.duration = std::max(0.0f, duration);
+    c.angles = angles;
+    SetTarget(handle, target);
+    return handle;
+}
+
+TweenHandle TweenManager::CreateTransform(Transform& transform, TransformChannel channel, int axis, const float* end,
+                                          float duration) {
+    TV_ASSERT(axis >= -1 && axis <= 2, "a transform tween moves all axes (-1) or one of x, y, z (0 to 2)");
+    TweenHandle handle = Allocate(Kind::Value);
+    Hot& h = HotAt(handle.index);
+    h.transform = &transform;
+    h.channel = channel;
+    h.axis = static_cast<std::int8_t>(axis);
+    h.components = axis < 0 ? 3 : 1;
+    std::copy(end, end + h.components, h.end);
+    h.duration = std::max(0.0f, duration);
+    mCold[handle.index].angles =
+        channel == TransformChannel::EulerAngles || channel == TransformChannel::LocalEulerAngles;
+    SetTarget(handle, &transform.Owner());
+    return handle;
 }
 
 TweenHandle TweenManager::CreateCounter(float from, float to, float duration, std::function<void(float)> onValue) {
-    TweenHandle h = Allocate(Kind::Value);
-    Record& r = mRecords[h.index];
-    r.access = Access<float>{nullptr, std::move(onValue)};
-    r.components = 1;
-    r.hasFixedStart = true;
-    r.start[0] = from;
-    r.end[0] = to;
-    r.duration = std::max(0.0f, duration);
-    return h;
+    TweenHandle handle = Allocate(Kind::Value);
+    Hot& h = HotAt(handle.index);
+    Cold& c = mCold[handle.index];
+    c.access = Access<float>{nullptr, std::move(onValue)};
+    h.components = 1;
+    c.hasFixedStart = true;
+    h.start[0] = from;
+    h.end[0] = to;
+    h.duration = std::max(0.0f, duration);
+    return handle;
 }
 
 TweenHandle TweenManager::CreateDelayedCall(float delay, std::function<void()> callback, bool realTime) {
-    TweenHandle h = Allocate(Kind::Value);
-    Record& r = mRecords[h.index];
-    r.duration = std::max(0.0f, delay);
-    r.realTime = realTime;
-    r.onComplete = std::move(callback);
-    return h;
+    TweenHandle handle = Allocate(Kind::Value);
+    Hot& h = HotAt(handle.index);
+    h.duration = std::max(0.0f, delay);
+    h.realTime = realTime;
+    mCold[handle.index].onComplete = std::move(callback);
+    return handle;
 }
 
 TweenHandle TweenManager::CreateSequence() { return Allocate(Kind::Sequence); }
@@ -208,12 +275,12 @@ TweenHandle TweenManager::CreateSequence() { return Allocate(Kind::Sequence); }
 // ---- settings ----
 
 bool TweenManager::IsActive(TweenHandle h) const {
-    const Record* r = Resolve(h);
+    const Hot* r = Resolve(h);
     return r && !TargetGone(*r);
 }
 
 bool TweenManager::IsPlaying(TweenHandle h) const {
-    const Record* r = Resolve(h);
+    const Hot* r = Resolve(h);
     return r && !r->paused && !TargetGone(*r);
 }
 
@@ -227,86 +294,94 @@ void TweenManager::Kill(TweenHandle h, bool complete) {
 }
 
 void TweenManager::SetPaused(TweenHandle h, bool paused) {
-    if (Record* r = Resolve(h)) r->paused = paused;
+    if (Hot* r = Resolve(h)) r->paused = paused;
 }
 void TweenManager::SetDelay(TweenHandle h, float seconds) {
-    if (Record* r = Resolve(h)) r->delay = std::max(0.0f, seconds);
+    if (Hot* r = Resolve(h)) r->delay = std::max(0.0f, seconds);
 }
 void TweenManager::SetRealTime(TweenHandle h, bool realTime) {
-    if (Record* r = Resolve(h)) r->realTime = realTime;
+    if (Hot* r = Resolve(h)) r->realTime = realTime;
 }
 void TweenManager::SetId(TweenHandle h, std::string id) {
-    if (Record* r = Resolve(h)) r->id = std::move(id);
+    if (Resolve(h)) mCold[h.index].id = std::move(id);
 }
 void TweenManager::SetTarget(TweenHandle h, const Object* target) {
-    if (Record* r = Resolve(h)) {
+    if (Hot* r = Resolve(h)) {
         r->hasTarget = target != nullptr;
         r->target = target ? target->Id() : ObjectId{};
     }
 }
 void TweenManager::SetOnStart(TweenHandle h, std::function<void()> callback) {
-    if (Record* r = Resolve(h)) r->onStart = std::move(callback);
+    if (Resolve(h)) mCold[h.index].onStart = std::move(callback);
 }
 void TweenManager::SetOnUpdate(TweenHandle h, std::function<void()> callback) {
-    if (Record* r = Resolve(h)) r->onUpdate = std::move(callback);
+    if (Hot* r = Resolve(h)) {
+        r->hasOnUpdate = callback != nullptr;
+        mCold[h.index].onUpdate = std::move(callback);
+    }
 }
 void TweenManager::SetOnComplete(TweenHandle h, std::function<void()> callback) {
-    if (Record* r = Resolve(h)) r->onComplete = std::move(callback);
+    if (Resolve(h)) mCold[h.index].onComplete = std::move(callback);
 }
 void TweenManager::SetEase(TweenHandle h, Ease ease, float overshoot) {
-    Record* r = Resolve(h);
+    Hot* r = Resolve(h);
     if (!r) return;
     TV_ASSERT(r->kind == Kind::Value, "eases apply to tweens, not to sequences: ease the tweens inside");
     r->ease = ease;
     r->overshoot = overshoot;
-    r->curve = nullptr;
+    r->hasCurve = false;
+    mCold[h.index].curve = nullptr;
 }
 void TweenManager::SetEase(TweenHandle h, std::function<float(float)> curve) {
-    Record* r = Resolve(h);
+    Hot* r = Resolve(h);
     if (!r) return;
     TV_ASSERT(r->kind == Kind::Value, "eases apply to tweens, not to sequences: ease the tweens inside");
-    r->curve = std::move(curve);
+    r->hasCurve = curve != nullptr;
+    mCold[h.index].curve = std::move(curve);
 }
 void TweenManager::SetLoops(TweenHandle h, int loops, LoopType loopType) {
-    Record* r = Resolve(h);
+    Hot* r = Resolve(h);
     if (!r) return;
     TV_ASSERT(r->kind == Kind::Value, "loops apply to tweens, not to sequences");
-    TV_ASSERT(loops >= 0 || r->parent == NoParent, "a tween inside a sequence cannot loop forever");
+    TV_ASSERT(loops >= 0 || !r->inSequence, "a tween inside a sequence cannot loop forever");
     // A zero-length tween cannot repeat forever: it would never finish nor move.
     r->loops = loops == 0 || (loops < 0 && r->duration <= 0.0f) ? 1 : loops;
-    r->loopType = loopType;
+    r->yoyo = loopType == LoopType::Yoyo;
 }
 void TweenManager::SetRelative(TweenHandle h, bool relative) {
-    if (Record* r = Resolve(h)) r->relative = relative;
+    if (Resolve(h)) mCold[h.index].relative = relative;
 }
 void TweenManager::SetFrom(TweenHandle h) {
-    if (Record* r = Resolve(h)) r->from = true;
+    if (Resolve(h)) mCold[h.index].from = true;
 }
 
 // ---- sequences ----
 
 void TweenManager::SequenceAdd(TweenHandle sequence, TweenHandle child, Placement placement, float atSeconds) {
-    Record* s = Resolve(sequence);
-    Record* c = Resolve(child);
+    Hot* s = Resolve(sequence);
+    Hot* c = Resolve(child);
     if (!s || !c) return;
     bool ok = s->kind == Kind::Sequence && !s->started && !(sequence == child);
     TV_ASSERT(ok, "add tweens to a sequence created by Sequence::Create, before it starts");
-    bool placeable = c->parent == NoParent && !c->started && c->loops >= 0;
+    bool placeable = !c->inSequence && !c->started && c->loops >= 0;
     TV_ASSERT(placeable, "a tween goes into one sequence, before it starts, and without infinite loops");
-    for (std::uint32_t p = s->parent; ok && p != NoParent; p = mRecords[p].parent) ok = p != child.index;
+    for (std::uint32_t p = mCold[sequence.index].parent; ok && p != NoParent; p = mCold[p].parent) {
+        ok = p != child.index;
+    }
     TV_ASSERT(ok, "a sequence cannot contain a sequence that contains it");
     if (!ok || !placeable) return;
-    c->parent = sequence.index;
+    c->inSequence = true;
+    mCold[child.index].parent = sequence.index;
     c->position = 0.0;
     SequenceItem item;
     item.placement = placement;
     item.at = std::max(0.0f, atSeconds);
     item.child = child;
-    s->items.push_back(std::move(item));
+    mCold[sequence.index].items.push_back(std::move(item));
 }
 
 void TweenManager::SequenceInterval(TweenHandle sequence, float seconds) {
-    Record* s = Resolve(sequence);
+    Hot* s = Resolve(sequence);
     if (!s) return;
     const bool ok = s->kind == Kind::Sequence && !s->started;
     TV_ASSERT(ok, "add intervals to a sequence before it starts");
@@ -314,12 +389,12 @@ void TweenManager::SequenceInterval(TweenHandle sequence, float seconds) {
     SequenceItem item;
     item.isInterval = true;
     item.at = std::max(0.0f, seconds);
-    s->items.push_back(std::move(item));
+    mCold[sequence.index].items.push_back(std::move(item));
 }
 
 void TweenManager::SequenceCallback(TweenHandle sequence, std::function<void()> callback, Placement placement,
                                     float atSeconds) {
-    Record* s = Resolve(sequence);
+    Hot* s = Resolve(sequence);
     if (!s || !callback) return;
     const bool ok = s->kind == Kind::Sequence && !s->started;
     TV_ASSERT(ok, "add callbacks to a sequence before it starts");
@@ -328,17 +403,17 @@ void TweenManager::SequenceCallback(TweenHandle sequence, std::function<void()> 
     item.placement = placement;
     item.at = std::max(0.0f, atSeconds);
     item.callback = std::move(callback);
-    s->items.push_back(std::move(item));
+    mCold[sequence.index].items.push_back(std::move(item));
 }
 
 double TweenManager::TotalLength(std::uint32_t index) {
-    Record& r = mRecords[index];
-    if (r.kind == Kind::Sequence) return r.delay + LayOut(index);
-    return r.delay + static_cast<double>(r.duration) * std::max(1, r.loops);
+    const Hot& h = HotAt(index);
+    if (h.kind == Kind::Sequence) return h.delay + LayOut(index);
+    return h.delay + static_cast<double>(h.duration) * std::max(1, h.loops);
 }
 
 double TweenManager::LayOut(std::uint32_t index) {
-    Record& r = mRecords[index];
+    Cold& r = mCold[index];
     double duration = 0.0;
     double lastStart = 0.0;
     for (SequenceItem& item : r.items) {
@@ -370,18 +445,57 @@ void TweenManager::Update() {
     FlushReleased();
     const double delta = Time::DeltaTime();
     const double unscaledDelta = Time::UnscaledDeltaTime();
-    // Records created from here on (by callbacks) wait for the next frame.
+    // Still listed: alive and not moved into a sequence (which then advances it).
+    auto listed = [this](const ActiveEntry& e) {
+        const Hot& h = HotAt(e.index);
+        return h.alive && h.generation == e.generation && !h.inSequence;
+    };
+    // One walk advances and compacts the list. Records created from here on (by callbacks) wait for
+    // the next frame; one killed by a later record's callback is dropped on the next walk.
     const std::size_t count = mActive.size();
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const ActiveEntry entry = mActive[i];
-        const Record& r = mRecords[entry.index];
-        if (!r.alive || r.generation != entry.generation || r.parent != NoParent || r.paused) continue;
-        Advance(entry.index, r.position + (r.realTime ? unscaledDelta : delta));
+        if (!listed(entry)) continue;
+        Hot& h = HotAt(entry.index);
+        if (h.paused) {
+            mActive[kept++] = entry;
+            continue;
+        }
+        if (TargetGone(h)) {
+            Release(entry.index);
+            continue;
+        }
+        const double position = h.position + (h.realTime ? unscaledDelta : delta);
+        // The steady state of a running single-run tween without OnUpdate, inside its run: what
+        // AdvanceValue would do, minus the checks, and no callback can run, so it stays listed.
+        if (h.kind == Kind::Value && h.started && h.loops == 1 && !h.hasOnUpdate &&
+            position + kTimeEpsilon >= h.delay && position - h.delay + kTimeEpsilon < h.duration) {
+            h.position = position;
+            const float t = static_cast<float>((position - h.delay) / h.duration);
+            if (h.transform && h.axis < 0 && !h.hasCurve) {
+                // A whole-vector transform shortcut, written here without a call.
+                const float e = Easing::Evaluate(h.ease, t, h.overshoot);
+                WriteChannel(*h.transform, h.channel,
+                             {Interpolate(h.start[0], h.end[0], e), Interpolate(h.start[1], h.end[1], e),
+                              Interpolate(h.start[2], h.end[2], e)});
+            } else {
+                WriteProgress(entry.index, h, t);
+            }
+            mActive[kept++] = entry;
+            continue;
+        }
+        if (h.kind == Kind::Value) {
+            AdvanceValue(entry.index, h, position);
+        } else {
+            AdvanceSequence(entry.index, h, position);
+        }
+        if (listed(entry)) mActive[kept++] = entry;
     }
-    std::erase_if(mActive, [this](const ActiveEntry& e) {
-        const Record& r = mRecords[e.index];
-        return !r.alive || r.generation != e.generation || r.parent != NoParent;
-    });
+    for (std::size_t i = count; i < mActive.size(); ++i) {
+        if (listed(mActive[i])) mActive[kept++] = mActive[i];
+    }
+    mActive.erase(mActive.begin() + static_cast<std::ptrdiff_t>(kept), mActive.end());
     FlushReleased();
 }
 
@@ -394,66 +508,66 @@ void TweenManager::Finish(std::uint32_t index) {
     // Released before the last callbacks so that they see it finished and cannot complete it again;
     // the record, callbacks included, stays intact until the update is over.
     Release(index);
-    Record& r = mRecords[index];
-    if (r.onUpdate) r.onUpdate();
-    if (r.onComplete) r.onComplete();
+    Cold& c = mCold[index];
+    if (c.onUpdate) c.onUpdate();
+    if (c.onComplete) c.onComplete();
 }
 
 void TweenManager::Advance(std::uint32_t index, double position) {
-    Record& r = mRecords[index];
-    if (TargetGone(r)) {
+    Hot& h = HotAt(index);
+    if (TargetGone(h)) {
         Release(index);
         return;
     }
-    if (r.kind == Kind::Value) {
-        AdvanceValue(index, position);
+    if (h.kind == Kind::Value) {
+        AdvanceValue(index, h, position);
     } else {
-        AdvanceSequence(index, position);
+        AdvanceSequence(index, h, position);
     }
 }
 
-void TweenManager::AdvanceValue(std::uint32_t index, double position) {
-    Record& r = mRecords[index];
-    const std::uint32_t generation = r.generation;
-    r.position = position;
-    if (position + kTimeEpsilon < r.delay) return;
-    if (!r.started) {
-        r.started = true;
-        StartValue(r);
-        if (r.onStart && !Fire(index, generation, r.onStart)) return;
+void TweenManager::AdvanceValue(std::uint32_t index, Hot& h, double position) {
+    const std::uint32_t generation = h.generation;
+    h.position = position;
+    if (position + kTimeEpsilon < h.delay) return;
+    if (!h.started) {
+        h.started = true;
+        StartValue(index, h);
+        Cold& c = mCold[index];
+        if (c.onStart && !Fire(index, generation, c.onStart)) return;
     }
-    const double local = position - r.delay;
-    const bool forever = r.loops < 0;
-    if (!forever && local + kTimeEpsilon >= static_cast<double>(r.duration) * r.loops) {
-        WriteFinal(r);
+    const double local = position - h.delay;
+    const bool forever = h.loops < 0;
+    if (!forever && local + kTimeEpsilon >= static_cast<double>(h.duration) * h.loops) {
+        WriteFinal(index, h);
         Finish(index);
         return;
     }
-    const double cycles = local / r.duration;
+    const double cycles = local / h.duration;
     float t;
-    if (r.loops == 1) {
+    if (h.loops == 1) {
         // The common single run: no cycle arithmetic.
         t = static_cast<float>(cycles);
     } else {
         const double cycle = std::floor(cycles);
         t = static_cast<float>(cycles - cycle);
-        if (r.loopType == LoopType::Yoyo && std::fmod(cycle, 2.0) >= 1.0) t = 1.0f - t;
+        if (h.yoyo && std::fmod(cycle, 2.0) >= 1.0) t = 1.0f - t;
     }
-    WriteProgress(r, t);
-    if (r.onUpdate) r.onUpdate();
+    WriteProgress(index, h, t);
+    if (h.hasOnUpdate) mCold[index].onUpdate();
 }
 
-void TweenManager::AdvanceSequence(std::uint32_t index, double position) {
-    Record& r = mRecords[index];
-    const std::uint32_t generation = r.generation;
-    r.position = position;
-    if (position + kTimeEpsilon < r.delay) return;
-    if (!r.started) {
-        r.started = true;
+void TweenManager::AdvanceSequence(std::uint32_t index, Hot& h, double position) {
+    Cold& r = mCold[index];
+    const std::uint32_t generation = h.generation;
+    h.position = position;
+    if (position + kTimeEpsilon < h.delay) return;
+    if (!h.started) {
+        h.started = true;
         LayOut(index);
         if (r.onStart && !Fire(index, generation, r.onStart)) return;
     }
-    const double local = position - r.delay;
+    const double local = position - h.delay;
     // The item list is fixed once the sequence has started, so references into it stay valid.
     for (SequenceItem& item : r.items) {
         if (item.isInterval || local + kTimeEpsilon < item.start) continue;
@@ -475,66 +589,91 @@ void TweenManager::AdvanceSequence(std::uint32_t index, double position) {
     }
 }
 
-void TweenManager::StartValue(Record& r) {
-    const int n = r.components;
-    if (!r.hasFixedStart) {
-        std::visit(
-            [&r](const auto& a) {
-                if constexpr (!std::is_same_v<std::decay_t<decltype(a)>, std::monostate>) Read(a.get(), r.start);
-            },
-            r.access);
-    }
-    for (int c = 0; c < n; ++c) {
-        if (r.relative) {
-            r.end[c] += r.start[c];
-        } else if (r.angles) {
-            r.end[c] = r.start[c] + DeltaAngle(r.start[c], r.end[c]);
+void TweenManager::ReadValue(std::uint32_t index, const Hot& h, float* out) {
+    if (h.transform) {
+        const Vector3 v = ReadChannel(*h.transform, h.channel);
+        if (h.axis < 0) {
+            Read(v, out);
+        } else {
+            out[0] = GetAxis(v, h.axis);
         }
+        return;
     }
-    if (r.from) std::swap(r.start, r.end);
+    std::visit(
+        [out](const auto& a) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(a)>, std::monostate>) Read(a.get(), out);
+        },
+        mCold[index].access);
 }
 
-void TweenManager::WriteValue(Record& r, const float* value) {
-    switch (r.access.index()) {
+void TweenManager::StartValue(std::uint32_t index, Hot& h) {
+    const Cold& c = mCold[index];
+    const int n = h.components;
+    if (!c.hasFixedStart) ReadValue(index, h, h.start);
+    for (int i = 0; i < n; ++i) {
+        if (c.relative) {
+            h.end[i] += h.start[i];
+        } else if (c.angles) {
+            h.end[i] = h.start[i] + DeltaAngle(h.start[i], h.end[i]);
+        }
+    }
+    if (c.from) std::swap(h.start, h.end);
+}
+
+void TweenManager::WriteValue(std::uint32_t index, const Hot& h, const float* value) {
+    if (h.transform) {
+        Vector3 v;
+        if (h.axis < 0) {
+            v = Build<Vector3>(value);
+        } else {
+            // One axis: the others keep what the transform holds now.
+            v = ReadChannel(*h.transform, h.channel);
+            SetAxis(v, h.axis, value[0]);
+        }
+        WriteChannel(*h.transform, h.channel, v);
+        return;
+    }
+    ValueAccess& access = mCold[index].access;
+    switch (access.index()) {
         case 1: {
-            auto& a = *std::get_if<Access<float>>(&r.access);
+            auto& a = *std::get_if<Access<float>>(&access);
             if (a.set) a.set(Build<float>(value));
             break;
         }
-        case 2: std::get_if<Access<Vector2>>(&r.access)->set(Build<Vector2>(value)); break;
-        case 3: std::get_if<Access<Vector3>>(&r.access)->set(Build<Vector3>(value)); break;
-        case 4: std::get_if<Access<Color>>(&r.access)->set(Build<Color>(value)); break;
+        case 2: std::get_if<Access<Vector2>>(&access)->set(Build<Vector2>(value)); break;
+        case 3: std::get_if<Access<Vector3>>(&access)->set(Build<Vector3>(value)); break;
+        case 4: std::get_if<Access<Color>>(&access)->set(Build<Color>(value)); break;
         default: break;
     }
 }
 
-void TweenManager::WriteProgress(Record& r, float progress) {
-    if (r.components == 0) return;
-    const float e = r.curve ? r.curve(progress) : Easing::Evaluate(r.ease, progress, r.overshoot);
+void TweenManager::WriteProgress(std::uint32_t index, const Hot& h, float progress) {
+    if (h.components == 0) return;
+    const float e = h.hasCurve ? mCold[index].curve(progress) : Easing::Evaluate(h.ease, progress, h.overshoot);
     float value[4];
-    for (int c = 0; c < 4; ++c) value[c] = r.start[c] + (r.end[c] - r.start[c]) * e;
-    WriteValue(r, value);
+    for (int c = 0; c < 4; ++c) value[c] = Interpolate(h.start[c], h.end[c], e);
+    WriteValue(index, h, value);
 }
 
-void TweenManager::WriteFinal(Record& r) {
-    if (r.components == 0) return;
+void TweenManager::WriteFinal(std::uint32_t index, const Hot& h) {
+    if (h.components == 0) return;
     // A yoyo with an even number of cycles ends where it began.
-    const bool backAtStart = r.loopType == LoopType::Yoyo && r.loops % 2 == 0;
-    WriteValue(r, backAtStart ? r.start : r.end);
+    const bool backAtStart = h.yoyo && h.loops % 2 == 0;
+    WriteValue(index, h, backAtStart ? h.start : h.end);
 }
 
 void TweenManager::CompleteRecord(std::uint32_t index) {
-    Record& r = mRecords[index];
-    if (TargetGone(r)) {
+    Hot& h = HotAt(index);
+    if (TargetGone(h)) {
         Release(index);
         return;
     }
-    if (r.kind == Kind::Sequence) {
-        AdvanceSequence(index, r.delay + LayOut(index));
+    if (h.kind == Kind::Sequence) {
+        AdvanceSequence(index, h, h.delay + LayOut(index));
         return;
     }
-    if (r.loops < 0) r.loops = 1;
-    AdvanceValue(index, r.delay + static_cast<double>(r.duration) * r.loops);
+    if (h.loops < 0) h.loops = 1;
+    AdvanceValue(index, h, h.delay + static_cast<double>(h.duration) * h.loops);
 }
 
 // ---- by target and id ----
@@ -545,9 +684,9 @@ int TweenManager::KillMatching(Predicate predicate, bool complete) {
     std::vector<Match>& matches = mMatchLists[static_cast<std::size_t>(mKillDepth)];
     ++mKillDepth;
     matches.clear();
-    for (std::uint32_t i = 0; i < mRecords.size(); ++i) {
-        const Record& r = mRecords[i];
-        if (r.alive && predicate(r)) matches.push_back({r.serial, i, r.generation});
+    for (std::uint32_t i = 0; i < mCold.size(); ++i) {
+        const Hot& h = HotAt(i);
+        if (h.alive && predicate(h, mCold[i])) matches.push_back({mCold[i].serial, i, h.generation});
     }
     std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) { return a.serial < b.serial; });
     int stopped = 0;
@@ -567,31 +706,33 @@ int TweenManager::KillMatching(Predicate predicate, bool complete) {
 int TweenManager::KillTarget(const Object* target, bool complete) {
     if (!target) return 0;
     const ObjectId id = target->Id();
-    return KillMatching([id](const Record& r) { return r.hasTarget && r.target == id; }, complete);
+    return KillMatching([id](const Hot& h, const Cold&) { return h.hasTarget && h.target == id; }, complete);
 }
 
 int TweenManager::KillId(std::string_view id, bool complete) {
     if (id.empty()) return 0;
-    return KillMatching([id](const Record& r) { return r.id == id; }, complete);
+    return KillMatching([id](const Hot&, const Cold& c) { return c.id == id; }, complete);
 }
 
 int TweenManager::KillEvery(bool complete) {
-    return KillMatching([](const Record&) { return true; }, complete);
+    return KillMatching([](const Hot&, const Cold&) { return true; }, complete);
 }
 
 bool TweenManager::IsTweening(const Object* target) const {
     if (!target) return false;
     const ObjectId id = target->Id();
-    for (const Record& r : mRecords) {
-        if (r.alive && r.hasTarget && r.target == id) return true;
+    for (std::uint32_t i = 0; i < mCold.size(); ++i) {
+        const Hot& h = HotAt(i);
+        if (h.alive && h.hasTarget && h.target == id) return true;
     }
     return false;
 }
 
 bool TweenManager::IsTweening(std::string_view id) const {
     if (id.empty()) return false;
-    for (const Record& r : mRecords) {
-        if (r.alive && r.id == id && !TargetGone(r)) return true;
+    for (std::uint32_t i = 0; i < mCold.size(); ++i) {
+        const Hot& h = HotAt(i);
+        if (h.alive && mCold[i].id == id && !TargetGone(h)) return true;
     }
     return false;
 }

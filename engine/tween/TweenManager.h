@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -18,6 +19,7 @@
 namespace engine {
 
 class Engine;
+class Transform;
 
 class TweenManager {
 public:
@@ -39,7 +41,7 @@ public:
     // Pool records in use (active tweens and sequences, nested ones included).
     int ActiveCount() const { return mActiveCount; }
     // Pool records ever created; stays flat once the pool has warmed up.
-    int PoolSize() const { return static_cast<int>(mRecords.size()); }
+    int PoolSize() const { return static_cast<int>(mCold.size()); }
 
     // Creation, for Tween, Sequence and Tweens.
     template <class T>
@@ -50,6 +52,12 @@ public:
     // Ordered by how many floats each value holds (0 to 4): the pool relies on it.
     using ValueAccess = std::variant<std::monostate, Access<float>, Access<Vector2>, Access<Vector3>, Access<Color>>;
     TweenHandle CreateValue(const Object* target, ValueAccess access, const float* end, float duration, bool angles);
+    // The transform shortcuts write straight into the transform (no getter or setter calls). `axis`
+    // -1 moves x, y and z (`end` holds 3 floats); 0, 1 or 2 moves only x, y or z (`end` holds 1).
+    // The Euler channels are in degrees and go the short way round.
+    enum class TransformChannel : std::uint8_t { Position, LocalPosition, LocalScale, EulerAngles, LocalEulerAngles };
+    TweenHandle CreateTransform(Transform& transform, TransformChannel channel, int axis, const float* end,
+                                float duration);
     TweenHandle CreateCounter(float from, float to, float duration, std::function<void(float)> onValue);
     TweenHandle CreateDelayedCall(float delay, std::function<void()> callback, bool realTime);
     TweenHandle CreateSequence();
@@ -98,31 +106,45 @@ private:
         std::function<void()> callback;
     };
 
-    struct Record {
+    // A record is split in two, both indexed by the record's pool index. Hot holds what a frame of
+    // a running tween reads (88 bytes on 64-bit), so 500 tweens walk about 44 KB; Cold holds the
+    // callbacks, id, accessors and sequence items, read when a tween starts or finishes, or each
+    // frame only for what has an OnUpdate, a custom curve or a getter and setter.
+    struct Hot {
+        double position = 0.0;             // seconds since the record began, delay included
+        Transform* transform = nullptr;    // transform shortcuts write here; null: through Cold::access
+        ObjectId target;
         std::uint32_t generation = 1;
-        bool alive = false;
-        Kind kind = Kind::Value;
-        bool realTime = false;
-        bool paused = false;
-        bool started = false;
-        bool hasTarget = false;
-        bool relative = false;
-        bool from = false;
-        bool angles = false;       // Euler degrees: go the short way round
-        bool hasFixedStart = false;  // counters: the start value is given, not read
-        LoopType loopType = LoopType::Restart;
-        Ease ease = Ease::OutQuad;
-        std::uint8_t components = 0;  // floats used in start/end: 1 float, 2 Vector2, 3 Vector3, 4 Color
-        std::uint32_t parent = NoParent;
         int loops = 1;
         float delay = 0.0f;
         float duration = 0.0f;
         float overshoot = Easing::DefaultOvershoot;
-        double position = 0.0;     // seconds since the record began, delay included
-        std::uint64_t serial = 0;  // creation order
-        ObjectId target;
         float start[4] = {};
         float end[4] = {};
+        Ease ease = Ease::OutQuad;
+        Kind kind = Kind::Value;
+        TransformChannel channel = TransformChannel::Position;
+        std::int8_t axis = -1;             // transform shortcuts: -1 all of x, y, z; else that one
+        std::uint8_t components = 0;       // floats used in start/end: 1 float, 2 Vector2, 3 Vector3, 4 Color
+        // One bit each, so that the per-frame checks read a single word.
+        bool alive : 1 = false;
+        bool paused : 1 = false;
+        bool realTime : 1 = false;
+        bool started : 1 = false;
+        bool hasTarget : 1 = false;
+        bool inSequence : 1 = false;
+        bool yoyo : 1 = false;
+        bool hasCurve : 1 = false;
+        bool hasOnUpdate : 1 = false;
+    };
+
+    struct Cold {
+        bool relative = false;
+        bool from = false;
+        bool angles = false;         // Euler degrees: go the short way round
+        bool hasFixedStart = false;  // counters: the start value is given, not read
+        std::uint32_t parent = NoParent;
+        std::uint64_t serial = 0;    // creation order
         ValueAccess access;
         std::function<float(float)> curve;
         std::string id;
@@ -144,24 +166,32 @@ private:
         std::uint32_t generation;
     };
 
-    Record* Resolve(TweenHandle h);
-    const Record* Resolve(TweenHandle h) const;
+    // Hot records live in fixed blocks that never move, so a reference taken before a callback that
+    // grows the pool stays valid.
+    static constexpr std::uint32_t BlockBits = 6;
+    static constexpr std::uint32_t BlockSize = 1u << BlockBits;
+    Hot& HotAt(std::uint32_t index) { return mHot[index >> BlockBits][index & (BlockSize - 1)]; }
+    const Hot& HotAt(std::uint32_t index) const { return mHot[index >> BlockBits][index & (BlockSize - 1)]; }
+
+    Hot* Resolve(TweenHandle h);
+    const Hot* Resolve(TweenHandle h) const;
     TweenHandle Allocate(Kind kind);
     void Release(std::uint32_t index);
     void Recycle(std::uint32_t index);
     void FlushReleased();
-    bool TargetGone(const Record& r) const;
+    bool TargetGone(const Hot& h) const;
     bool Alive(std::uint32_t index, std::uint32_t generation) const;
 
     // Moves a record to `position` seconds since it began, firing what it passes; releases it when
     // it finishes.
     void Advance(std::uint32_t index, double position);
-    void AdvanceValue(std::uint32_t index, double position);
-    void AdvanceSequence(std::uint32_t index, double position);
-    void StartValue(Record& r);
-    void WriteValue(Record& r, const float* value);
-    void WriteProgress(Record& r, float progress);
-    void WriteFinal(Record& r);
+    void AdvanceValue(std::uint32_t index, Hot& h, double position);
+    void AdvanceSequence(std::uint32_t index, Hot& h, double position);
+    void StartValue(std::uint32_t index, Hot& h);
+    void ReadValue(std::uint32_t index, const Hot& h, float* out);
+    void WriteValue(std::uint32_t index, const Hot& h, const float* value);
+    void WriteProgress(std::uint32_t index, const Hot& h, float progress);
+    void WriteFinal(std::uint32_t index, const Hot& h);
     double LayOut(std::uint32_t index);
     double TotalLength(std::uint32_t index);
     void CompleteRecord(std::uint32_t index);
@@ -174,8 +204,9 @@ private:
 
     Engine& mEngine;
     int mHookId = 0;
-    // A deque keeps records in place while the pool grows from inside a callback.
-    std::deque<Record> mRecords;
+    std::vector<std::unique_ptr<Hot[]>> mHot;
+    // A deque keeps cold records in place while the pool grows from inside a callback.
+    std::deque<Cold> mCold;
     std::vector<std::uint32_t> mFree;
     std::vector<std::uint32_t> mReleased;
     // Top-level records in creation order.

@@ -61,6 +61,69 @@ TEST_F(TweenTest, ShortcutsAndGenericValuesReachTheirEnds) {
     EXPECT_EQ(engine::Tweens::ActiveCount(), 0);
 }
 
+TEST_F(TweenTest, TransformShortcutsWriteTheirOwnSpaceAndAxis) {
+    using engine::Transform;
+    struct Case {
+        const char* name;
+        Tween (*start)(Transform&);
+        Vector3 (*read)(const Transform&);
+        Vector3 expected;
+    };
+    // The child sits at local (1, 2, 3) under a parent at (10, 0, 0): world (11, 2, 3).
+    const Case cases[] = {
+        {"Move", [](Transform& t) { return Tween::Move(t, {20.0f, 5.0f, 6.0f}, 0.5f); },
+         [](const Transform& t) { return t.Position(); }, {20.0f, 5.0f, 6.0f}},
+        {"MoveX", [](Transform& t) { return Tween::MoveX(t, 20.0f, 0.5f); },
+         [](const Transform& t) { return t.Position(); }, {20.0f, 2.0f, 3.0f}},
+        {"MoveY", [](Transform& t) { return Tween::MoveY(t, 5.0f, 0.5f); },
+         [](const Transform& t) { return t.Position(); }, {11.0f, 5.0f, 3.0f}},
+        {"MoveZ", [](Transform& t) { return Tween::MoveZ(t, 6.0f, 0.5f); },
+         [](const Transform& t) { return t.Position(); }, {11.0f, 2.0f, 6.0f}},
+        {"LocalMove", [](Transform& t) { return Tween::LocalMove(t, {4.0f, 5.0f, 6.0f}, 0.5f); },
+         [](const Transform& t) { return t.LocalPosition(); }, {4.0f, 5.0f, 6.0f}},
+        {"LocalMoveX", [](Transform& t) { return Tween::LocalMoveX(t, 4.0f, 0.5f); },
+         [](const Transform& t) { return t.LocalPosition(); }, {4.0f, 2.0f, 3.0f}},
+        {"LocalMoveY", [](Transform& t) { return Tween::LocalMoveY(t, 5.0f, 0.5f); },
+         [](const Transform& t) { return t.LocalPosition(); }, {1.0f, 5.0f, 3.0f}},
+        {"LocalMoveZ", [](Transform& t) { return Tween::LocalMoveZ(t, 6.0f, 0.5f); },
+         [](const Transform& t) { return t.LocalPosition(); }, {1.0f, 2.0f, 6.0f}},
+        {"Scale", [](Transform& t) { return Tween::Scale(t, {2.0f, 3.0f, 4.0f}, 0.5f); },
+         [](const Transform& t) { return t.LocalScale(); }, {2.0f, 3.0f, 4.0f}},
+        {"Rotate", [](Transform& t) { return Tween::Rotate(t, {0.0f, 90.0f, 0.0f}, 0.5f); },
+         [](const Transform& t) { return t.EulerAngles(); }, {0.0f, 90.0f, 0.0f}},
+        {"LocalRotate", [](Transform& t) { return Tween::LocalRotate(t, {0.0f, 0.0f, 45.0f}, 0.5f); },
+         [](const Transform& t) { return t.LocalEulerAngles(); }, {0.0f, 0.0f, 45.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transform& parent = NewTransform("parent");
+        parent.SetPosition({10.0f, 0.0f, 0.0f});
+        Transform& child = NewTransform("child");
+        child.SetParent(&parent, false);
+        child.SetLocalPosition({1.0f, 2.0f, 3.0f});
+        auto expectNear = [](Vector3 actual, Vector3 expected) {
+            EXPECT_NEAR(actual.x, expected.x, 1.0e-3f);
+            EXPECT_NEAR(actual.y, expected.y, 1.0e-3f);
+            EXPECT_NEAR(actual.z, expected.z, 1.0e-3f);
+        };
+        const Vector3 before = c.read(child);
+        c.start(child).SetEase(Ease::Linear);
+        Frames(15);
+        expectNear(c.read(child), (before + c.expected) * 0.5f);  // halfway, from where it stood
+        Frames(15);
+        expectNear(c.read(child), c.expected);
+    }
+}
+
+TEST_F(TweenTest, OneAxisShortcutKeepsWhatOthersWriteToTheOtherAxes) {
+    engine::Transform& t = NewTransform();
+    Tween::LocalMoveX(t, 4.0f, 0.5f);
+    Frames(10);
+    t.SetLocalPosition({t.LocalPosition().x, 7.0f, -2.0f});
+    Frames(21);
+    EXPECT_EQ(t.LocalPosition(), Vector3(4.0f, 7.0f, -2.0f));
+}
+
 TEST_F(TweenTest, DelayThenStartThenCompleteAtTheirFrames) {
     engine::Transform& t = NewTransform();
     std::vector<std::string> events;
