@@ -1,0 +1,312 @@
+// The game's frame against its physics anchor. The real game scene, headless (no renderer), restored
+// with 20, 60 and 120 resting cubes in the lane and a shot every 0.6 s; for each size it prints the
+// microseconds of a whole frame (every phase of the game's update, physics included) and, in the same
+// run, of a bare Bullet world stepping the same bodies (the same boxes, walls, friction, damping and
+// continuous collision, a body launched every 0.6 s), their ratio (target: within 1.5x at 120 cubes),
+// and the heap allocations per frame once warm (target: 0).
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/harness/HeadlessHarness.h"
+#include "engine/json/Value.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/store/PreferenceStore.h"
+#include "game/data/GameData.h"
+#include "game/data/SaveGameManager.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/gameplay/Block.h"
+#include "game/gameplay/GameManager.h"
+#include "game/scenes/ArenaLayout.h"
+#include "game/scenes/GameScene.h"
+#include "game/screens/StateManager.h"
+
+namespace {
+std::atomic<long long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+namespace arena = game::arena;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWarmupFrames = 240;
+constexpr int kMeasuredFrames = 1200;  // 20 s of play
+constexpr int kShotEveryFrames = 36;   // 0.6 s
+// The touch that shoots, in screen pixels: clear of every HUD control.
+constexpr float kTouchX = 360.0f;
+constexpr float kTouchY = 640.0f;
+
+struct Figures {
+    double gameMicros = 0.0;
+    double bulletMicros = 0.0;
+    double allocationsPerFrame = 0.0;
+    std::size_t cubesAtEnd = 0;
+    int bulletBodiesAtEnd = 0;
+    int framesCounted = 0;
+};
+
+// Resting cubes in layers of 5 x 7 over the lane's far part (z 0.8 to 7.4, clear of the danger box),
+// neighbours 1.1 apart. Their values (128 to 8192) differ between neighbours and lie above every value
+// that spawns (2 to 64), so the pile never merges and both worlds keep the same bodies; only the shot
+// cubes may merge among themselves.
+std::string RestingArena(int cubes) {
+    engine::json::Value doc = engine::json::Value::MakeObject();
+    engine::json::Value blocks = engine::json::Value::MakeArray();
+    for (int n = 0; n < cubes; ++n) {
+        int col = n % 5;
+        int row = (n / 5) % 7;
+        int layer = n / 35;
+        engine::json::Value cube = engine::json::Value::MakeObject();
+        cube.Set("posX", -2.2f + 1.1f * static_cast<float>(col));
+        cube.Set("posY", 0.5f + static_cast<float>(layer));
+        cube.Set("posZ", 7.4f - 1.1f * static_cast<float>(row));
+        cube.Set("rotX", 0);
+        cube.Set("rotY", 0);
+        cube.Set("rotZ", 0);
+        cube.Set("index", 6 + (col + 2 * row + 3 * layer) % 7);
+        blocks.Push(std::move(cube));
+    }
+    doc.Set("score", 100);
+    doc.Set("currentNumIndex", 1);
+    doc.Set("blocks", std::move(blocks));
+    // High enough that merges here open no milestone pop-up, low enough that the window stays.
+    doc.Set("highestIndex", 13);
+    doc.Set("reviveTime", 0);
+    return doc.Dump();
+}
+
+// The same bodies in a Bullet world of their own: the lane's static boxes and one body per cube in the
+// game's arena. Each frame, before it steps, the mirror drops the bodies of cubes that left the arena
+// and adds a body for each cube that joined it (where the game has it, at its velocity), so both
+// worlds step the same number of bodies doing the same kind of thing; only the stepping is timed.
+class BareBullet {
+public:
+    explicit BareBullet(const game::GameManager& gm) {
+        world.setGravity({0.0f, -9.81f, 0.0f});
+        constexpr float outerWidth = arena::kLaneInnerWidth + 2.0f * arena::kWallThickness;
+        const float laneLength = arena::kFarWallZ - arena::kBackWallZ;
+        const float midZ = (arena::kFarWallZ + arena::kBackWallZ) * 0.5f;
+        const float sideX = arena::kLaneHalfWidth + arena::kWallThickness * 0.5f;
+        Static({0, arena::kFloorTop - arena::kFloorThickness * 0.5f, midZ},
+               {outerWidth, arena::kFloorThickness, laneLength + 2 * arena::kWallThickness});
+        for (float side : {-1.0f, 1.0f}) {
+            Static({side * sideX, arena::kSideWallHeight * 0.5f, midZ},
+                   {arena::kWallThickness, arena::kSideWallHeight, laneLength + 2 * arena::kWallThickness});
+        }
+        Static({0, arena::kFarWallHeight * 0.5f, arena::kFarWallZ + arena::kWallThickness * 0.5f},
+               {outerWidth, arena::kFarWallHeight, arena::kWallThickness});
+        Static({0, arena::kBackWallHeight * 0.5f, arena::kBackWallZ - arena::kWallThickness * 0.5f},
+               {outerWidth, arena::kBackWallHeight, arena::kWallThickness});
+        Mirror(gm);
+    }
+    ~BareBullet() {
+        for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i) {
+            btCollisionObject* object = world.getCollisionObjectArray()[i];
+            world.removeCollisionObject(object);
+            delete object;
+        }
+    }
+    BareBullet(const BareBullet&) = delete;
+    BareBullet& operator=(const BareBullet&) = delete;
+
+    void Mirror(const game::GameManager& gm) {
+        for (auto& entry : cubes) entry.seen = false;
+        for (const auto& ref : gm.Blocks()) {
+            const game::Block* block = ref.Get();
+            if (block == nullptr) continue;
+            auto it = std::find_if(cubes.begin(), cubes.end(), [&](const Entry& e) { return e.id == block->Id(); });
+            if (it != cubes.end() && it->index == block->Index()) {
+                it->seen = true;
+                continue;
+            }
+            if (it != cubes.end()) {
+                Drop(it->body);
+                cubes.erase(it);
+            }
+            engine::Vector3 p = block->GetTransform().Position();
+            engine::Quaternion q = block->GetTransform().Rotation();
+            engine::Vector3 v = block->Rig ? block->Rig->Velocity() : engine::Vector3{};
+            cubes.push_back({block->Id(), block->Index(), Cube({p.x, p.y, p.z}, {q.x, q.y, q.z, q.w}, {v.x, v.y, v.z}), true});
+        }
+        for (auto it = cubes.begin(); it != cubes.end();) {
+            if (it->seen) {
+                ++it;
+                continue;
+            }
+            Drop(it->body);
+            it = cubes.erase(it);
+        }
+    }
+    void Step() { world.stepSimulation(1.0f / 60.0f, 1, 1.0f / 60.0f); }
+    int Bodies() const { return world.getNumCollisionObjects() - kStaticBoxes; }
+
+private:
+    void Static(btVector3 center, btVector3 size) {
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, Shape(size), btVector3(0, 0, 0));
+        info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), center);
+        info.m_friction = 0.6f;
+        world.addRigidBody(new btRigidBody(info));
+    }
+    struct Entry {
+        engine::ObjectId id;
+        int index;
+        btRigidBody* body;
+        bool seen;
+    };
+    void Drop(btRigidBody* body) {
+        world.removeRigidBody(body);
+        delete body;
+    }
+    btRigidBody* Cube(btVector3 at, btQuaternion rotation, btVector3 velocity) {
+        btCollisionShape* shape = Shape({1, 1, 1});
+        btVector3 inertia;
+        shape->calculateLocalInertia(arena::kCubeMass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(arena::kCubeMass, nullptr, shape, inertia);
+        info.m_startWorldTransform = btTransform(rotation, at);
+        info.m_friction = 0.6f;
+        auto* body = new btRigidBody(info);
+        world.addRigidBody(body);
+        body->setDamping(1.0f - std::exp(-arena::kCubeDrag), 1.0f - std::exp(-arena::kCubeAngularDrag));
+        body->setCcdMotionThreshold(0.25f);
+        body->setCcdSweptSphereRadius(0.4f);
+        body->setLinearVelocity(velocity);
+        return body;
+    }
+    btCollisionShape* Shape(btVector3 size) {
+        shapes.push_back(std::make_unique<btBoxShape>(size * 0.5f));
+        return shapes.back().get();
+    }
+
+    static constexpr int kStaticBoxes = 5;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<Entry> cubes;
+};
+
+Figures Measure(int cubes) {
+    namespace fs = std::filesystem;
+    std::random_device random;
+    fs::path directory = fs::temp_directory_path() / ("tarvelo-bench-" + std::to_string(random()));
+    engine::DataDirectory::SetOverride(directory.string());
+    engine::PreferenceStore::Open(engine::DataDirectory::Path() + "/" + engine::PreferenceStore::kDefaultFileName);
+    game::SaveGameManager::ResetPlatformCache();
+    game::GameData::SaveGame(RestingArena(cubes));
+
+    Figures figures;
+    {
+        engine::HeadlessHarness harness;
+        game::RegisterGameScene(harness.GetEngine().Scenes());
+        harness.GetEngine().Scenes().LoadScene(game::kGameSceneBuildIndex);
+        harness.Step(40);
+        // Play, as the home screen's button does.
+        game::StateManager::I().ExitPopUp();
+        game::GameManager::I().OnPlayClicked();
+        game::GameManager& gm = game::GameManager::I();
+        harness.Step(60);
+        BareBullet bullet(gm);
+
+        // Shots go down three lanes in turn; a pop-up (a milestone, the revive offer) is closed at once
+        // and an ended game revived, so the arena keeps playing. Frames the game stands still in are
+        // not counted.
+        const float lanes[] = {-150.0f, 0.0f, 150.0f};
+        int shots = 0;
+        auto frameOfPlay = [&](int frame) {
+            game::StateManager& screens = game::StateManager::I();
+            if (!screens.ShowingPopups().empty() && !screens.IsBusy()) {
+                screens.ExitPopUpAll();
+                if (gm.IsFinish()) gm.OnContinue();
+                gm.SetDisableTouch(false);
+            }
+            float x = kTouchX + lanes[shots % 3];
+            if (frame % kShotEveryFrames == 0) harness.PointerDown({kTouchX, kTouchY});
+            if (frame % kShotEveryFrames == 1) harness.PointerMove({x, kTouchY});
+            if (frame % kShotEveryFrames == 2) {
+                harness.PointerUp({x, kTouchY});
+                ++shots;
+            }
+        };
+        for (int frame = 0; frame < kWarmupFrames; ++frame) {
+            frameOfPlay(frame);
+            harness.Step();
+            bullet.Mirror(gm);
+            bullet.Step();
+        }
+        long long allocations = 0;
+        Clock::duration gameTime{};
+        Clock::duration bulletTime{};
+        int counted = 0;
+        for (int frame = 0; frame < kMeasuredFrames; ++frame) {
+            frameOfPlay(frame);
+            bool playing = engine::Time::TimeScale() == 1.0f;
+            long long allocationsBefore = gAllocations.load();
+            auto start = Clock::now();
+            harness.Step();
+            if (!playing) continue;
+            gameTime += Clock::now() - start;
+            allocations += gAllocations.load() - allocationsBefore;
+            ++counted;
+            bullet.Mirror(gm);
+            start = Clock::now();
+            bullet.Step();
+            bulletTime += Clock::now() - start;
+        }
+        figures.cubesAtEnd = gm.Blocks().size();
+        figures.framesCounted = counted;
+        figures.bulletBodiesAtEnd = bullet.Bodies();
+
+        using Micros = std::chrono::duration<double, std::micro>;
+        figures.gameMicros = std::chrono::duration_cast<Micros>(gameTime).count() / std::max(counted, 1);
+        figures.bulletMicros = std::chrono::duration_cast<Micros>(bulletTime).count() / std::max(counted, 1);
+        figures.allocationsPerFrame = static_cast<double>(allocations) / std::max(counted, 1);
+    }
+    engine::PreferenceStore::CloseCurrent();
+    engine::DataDirectory::Reset();
+    std::error_code ignored;
+    fs::remove_all(directory, ignored);
+    return figures;
+}
+
+}  // namespace
+
+int main() {
+    engine::Log::SetEnabled(false);
+    std::printf("gameplay frame: real game scene headless, a shot every 0.6 s, %d frames measured per size\n",
+                kMeasuredFrames);
+    std::printf("%8s %12s %12s %8s %14s %18s %8s\n", "cubes", "game us", "bullet us", "ratio", "allocs/frame",
+                "cubes at end g/b", "frames");
+    for (int cubes : {20, 60, 120}) {
+        Figures f = Measure(cubes);
+        std::printf("%8d %12.1f %12.1f %7.2fx %14.2f %12zu/%d %8d\n", cubes, f.gameMicros, f.bulletMicros,
+                    f.bulletMicros > 0.0 ? f.gameMicros / f.bulletMicros : 0.0, f.allocationsPerFrame, f.cubesAtEnd,
+                    f.bulletBodiesAtEnd, f.framesCounted);
+    }
+    std::printf("targets: game frame within 1.5x of the bare Bullet step at 120 cubes; 0 allocations per frame\n");
+    return 0;
+}

@@ -1,0 +1,194 @@
+#pragma once
+// The gameplay controller: owns every cube in play, arms the cube that waits at the launch point,
+// moves it sideways while the player drags, shoots it when the player lets go and re-arms 0.3 s of game
+// time later, tests the danger zone at the launch line every frame, merges equal cubes and scores them,
+// runs the danger warning, game over and revive, the boosters, the saved game in progress and the
+// premade opening layout.
+//
+// World axes: x sideways (right is +x), y up, z away from the player; cubes are shot along +z from
+// InitPos. Drag: 0.01 world units per screen pixel of horizontal pointer motion, clamped to x in -2..2.
+//
+// The scene sets the fields of the first block (templates, positions, colours, UI references); the code
+// never writes them. Main thread only.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
+#include "engine/json/Value.h"
+#include "engine/tween/Sequence.h"
+#include "game/foundation/SingletonMono.h"
+#include "game/gameplay/BlockColor.h"
+
+namespace engine {
+class Camera;
+class Prefab;
+}  // namespace engine
+
+namespace game {
+
+class Block;
+class SpriteRenderer;
+
+class GameManager : public SingletonMono<GameManager> {
+public:
+    GameManager();
+
+    // Scene content.
+    const engine::Prefab* ComboEffect = nullptr;
+    const engine::Prefab* BlockPrefab = nullptr;
+    const engine::Prefab* MatchEffect = nullptr;
+    engine::Vector3 InitPos;
+    engine::Ref<engine::SceneObject> Director;
+    std::vector<BlockColor> BlockColors;
+    const engine::Prefab* CannonBallExplose = nullptr;
+    // Layers (bit n = layer n) the danger-zone query looks at.
+    std::uint32_t BoxOverlap = 0;
+    engine::Ref<SpriteRenderer> SpriteWarning;
+    engine::Color WarningNormal;
+    engine::Color WarningRed;
+    // The in-game screen's canvas rectangle and its two booster buttons (UI objects).
+    engine::Ref<engine::SceneObject> StateGameRectTransform;
+    engine::Ref<engine::SceneObject> Boom;
+    engine::Ref<engine::SceneObject> Rainbow;
+    engine::Ref<engine::Camera> CameraMain;
+    engine::Ref<engine::SceneObject> BoomWorld;
+    engine::Ref<engine::SceneObject> RainbowWorld;
+    engine::Vector3 StartPos;
+    float Offset = 1.1f;
+    // The box a restored cube's position must lie in; cubes saved outside it are dropped.
+    engine::Vector3 ArenaMin{-1.0e6f, -1.0e6f, -1.0e6f};
+    engine::Vector3 ArenaMax{1.0e6f, 1.0e6f, 1.0e6f};
+
+    // Properties.
+    int ReviveTime() const { return reviveTime; }
+    Block* CurrentInitBlock() const;
+    float IntersTimeCounter() const { return intersTimeCounter; }
+    double Score() const { return score; }
+    int HighestIndex() const { return highestIndex; }
+    bool DisableTouch() const { return _disableTouch; }
+    void SetDisableTouch(bool value) { _disableTouch = value; }
+
+    // State read by the screens, the tools and the tests.
+    const std::vector<engine::Ref<Block>>& Blocks() const { return _blocks; }
+    bool IsFinish() const { return isFinish; }
+    bool IsDanger() const { return isDanger; }
+    bool IsStarted() const { return isStarted; }
+    int ComboCount() const { return comboCount; }
+    const engine::json::Value& CurrentGameData() const { return currentGameData; }
+    const std::array<std::string, 5>& SoundCombo() const { return soundCombo; }
+
+    // Play: restores the saved game in progress, or starts a new game when there is none.
+    void OnPlayClicked();
+    void StartNewGame();
+    void Restart();
+
+    // The full-screen input surface: pointer down, drag and up, positions in screen pixels.
+    void OnTouchDown(engine::Vector2 pointer);
+    void OnTouchMove(engine::Vector2 pointer);
+    void OnTouchUp(engine::Vector2 pointer);
+    void UpdateCurrentBlockPos(engine::Vector2 pointer);
+    void Shoot();
+
+    void ResetInterTimeCounter();
+    bool CanShowIntersGame() const;
+    // Posts the saved game's highest index (no value), or the given index.
+    void CheckAndPostScore();
+    void CheckAndPostScore(int postScore);
+    void GetMyRankAndUpdateGameUI();
+    // Where a merged cube hops to.
+    engine::Vector3 GetDirection(const Block& block) const;
+
+    // Merging.
+    void AddMatchBlock(Block* b);
+    void ResetComboCount() { comboCount = 0; }
+
+    // Danger warning, game over and revive.
+    void PlaySequenceWarning();
+    void OnContinue();
+    void TerminateBlockOnContinue();
+
+    // Removal of the cubes below the spawn window.
+    void Terminate();
+
+    // Boosters.
+    void UseGoldHint();
+    void UseBlackHint();
+    void CancelUseBooster();
+    void BlackHitWall(Block* black);
+    void BlackHitBlock(Block* black, Block* otherBlock);
+
+    // The saved game in progress ("gameData" of the player profile) and the premade start.
+    void SaveGame();
+    void SaveGameData();
+    void ClearGameData();
+    void RestoreGame();
+    void RestoreBlock(engine::Vector3 pos, engine::Vector3 rot, int index);
+    void CreatePreGame();
+    void Premap(engine::Vector3 pos, engine::Vector3 rot, int index, int i);
+
+    // The danger box around InitPos, half extents in world units.
+    static constexpr engine::Vector3 kDangerHalfExtents{2.5f, 2.0f, 1.5f};
+    // Drag: world units per screen pixel, and the reach either side of the lane's centre.
+    static constexpr float kDragUnitsPerPixel = 0.01f;
+    static constexpr float kDragLimit = 2.0f;
+    // Game-time delay between a shot and the next waiting cube, s.
+    static constexpr float kRearmDelay = 0.3f;
+    // The largest cube index a saved game may hold (2^(index+1) stays a finite double), and the most
+    // cubes one may restore.
+    static constexpr int kMaxIndex = 1000;
+    static constexpr std::size_t kMaxRestoredBlocks = 400;
+    // Tween id of the pending re-arm.
+    static constexpr const char* kCreateInitBlockId = "CreateInitBlock";
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    void CreateInitBlock(int i);
+    void ResetSpawnWindow();
+    void CancelWarning();
+    void OnWarningComplete();
+    std::vector<engine::Ref<Block>> CheckMatchingBlockAndMatchThem();
+    void MergePair(Block* b, Block* a);
+    void OnNewHighest(int newIndex, engine::Vector3 at);
+    void CountBoosterUse(const char* counterKey);
+    void RemoveFromBlocks(const Block* block);
+    void RemoveFromMatching(const Block* block);
+    void ReturnAllCubes();
+    // Checks the parsed document before anything is rebuilt; false (with the reason) for a document
+    // of the wrong shape.
+    bool ValidateGameData(std::string& reason) const;
+    void PlaceBoosterButtons();
+
+    std::vector<engine::Ref<Block>> _blocks;
+    engine::Ref<Block> _currentInitBlock;
+    bool _disableTouch = false;
+    bool _mouseState = false;
+    std::vector<engine::Ref<Block>> _matchingBlock;
+    double score = 0.0;
+    engine::Sequence SequenceSprite;
+    bool isDanger = false;
+    bool isFinish = false;
+    std::array<std::string, 5> soundCombo;
+    int comboCount = 0;
+    engine::json::Value currentGameData;
+    float gameDuration = 0.0f;
+    int highestIndex = 5;
+    int reviveTime = 0;
+    float intersTimeCounter = 0.0f;
+    bool isStarted = false;
+    engine::Vector2 previouseMousePos;
+    // Scratch lists of the per-frame query and the removals, kept to avoid allocating every time.
+    std::vector<engine::Ref<Block>> _removeBuffer;
+};
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#include "game/scenes/GameScene.h"
+
+#include <string_view>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "game/analytics/GameEventLog.h"
+#include "game/data/GameData.h"
+#include "game/gameplay/GameManager.h"
+#include "game/scenes/ArenaBuilder.h"
+#include "game/screens/ScreensBuilder.h"
+#include "game/screens/StateGame.h"
+#include "game/screens/StateManager.h"
+
+namespace game {
+
+namespace {
+
+// Depth first, the object itself included.
+engine::SceneObject* FindDescendant(engine::SceneObject* object, std::string_view name) {
+    if (object == nullptr) return nullptr;
+    if (object->Name() == name) return object;
+    for (engine::SceneObject* child : object->Children()) {
+        if (engine::SceneObject* found = FindDescendant(child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void BuildGameScene() {
+    // Session counts reach the analytics milestones.
+    GameData::SetSessionLog(&GameEventLog::LogSession);
+    arena::Arena arena = arena::BuildArena();
+    StateManager* screens = BuildScreens(nullptr);
+    GameManager* gm = arena.gameManager;
+    if (screens != nullptr && screens->StateGame) {
+        engine::SceneObject* hud = &screens->StateGame->GetSceneObject();
+        gm->StateGameRectTransform = hud;
+        gm->Boom = FindDescendant(hud, "Boom");
+        gm->Rainbow = FindDescendant(hud, "Rainbow");
+    }
+}
+
+void RegisterGameScene(engine::SceneManager& scenes) {
+    scenes.RegisterScene(kGameSceneBuildIndex, kGameSceneName, &BuildGameScene);
+}
+
+}  // namespace game

@@ -1,0 +1,105 @@
+#include "game/screens/AudioSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "game/data/GameData.h"
+#include "game/screens/sfxCtrl.h"
+
+namespace game {
+
+std::map<std::string, float> AudioSystem::allMusic;
+engine::Ref<engine::SceneObject> AudioSystem::sfxGo;
+std::vector<engine::Ref<engine::SceneObject>> AudioSystem::sfxs;
+std::array<AudioSystem::EffectRequest, AudioSystem::kHistorySize> AudioSystem::sHistory;
+std::size_t AudioSystem::sNext = 0;
+long long AudioSystem::sTotal = 0;
+
+void AudioSystem::Init() {
+    allMusic.clear();
+    sfxs.clear();
+    engine::SceneObject* parent = engine::CreateObject("sfx");
+    parent->GetTransform().SetPosition(engine::Vector3());
+    sfxGo = parent;
+    for (EffectRequest& slot : sHistory) slot.sound.reserve(kNameCapacity);
+}
+
+void AudioSystem::playEffect(const std::string& sound, float volume) {
+    if (!GameData::GetIsSound()) return;
+    Record(sound, volume, false);
+}
+
+engine::SceneObject* AudioSystem::playEffectLoop(const std::string& sound, float volume) {
+    if (!GameData::GetIsSound()) return nullptr;
+    Record(sound, volume, true);
+    engine::SceneObject* effect = engine::CreateObject(sound, sfxGo.Get());
+    sfxCtrl* ctrl = effect->AddComponent<sfxCtrl>();
+    if (allMusic.count(sound) != 0) ctrl->sfx = sound;
+    ctrl->volume = volume;
+    ctrl->loop = true;
+    sfxs.emplace_back(effect);
+    return effect;
+}
+
+void AudioSystem::PlayOneShotEffect(const std::string& sound) {
+    if (GameData::GetIsSound()) playEffect(sound, 1.0f);
+}
+
+void AudioSystem::RemoveEffect(engine::SceneObject* GO) {
+    sfxs.erase(std::remove_if(sfxs.begin(), sfxs.end(),
+                              [GO](const engine::Ref<engine::SceneObject>& o) { return o.Get() == GO || !o; }),
+               sfxs.end());
+}
+
+void AudioSystem::PauseSound() {
+    if (!GameData::GetIsSound()) return;
+    for (const engine::Ref<engine::SceneObject>& effect : sfxs) {
+        if (sfxCtrl* ctrl = effect ? effect->GetComponent<sfxCtrl>() : nullptr) ctrl->PauseSfx();
+    }
+}
+
+void AudioSystem::ResumeSound() {
+    if (!GameData::GetIsSound()) return;
+    for (const engine::Ref<engine::SceneObject>& effect : sfxs) {
+        if (sfxCtrl* ctrl = effect ? effect->GetComponent<sfxCtrl>() : nullptr) ctrl->ResumeSfx();
+    }
+}
+
+std::vector<AudioSystem::EffectRequest> AudioSystem::Requests() {
+    const std::size_t count = static_cast<std::size_t>(std::min<long long>(sTotal, kHistorySize));
+    std::vector<EffectRequest> out;
+    out.reserve(count);
+    const std::size_t first = (sNext + kHistorySize - count) % kHistorySize;
+    for (std::size_t i = 0; i < count; ++i) out.push_back(sHistory[(first + i) % kHistorySize]);
+    return out;
+}
+
+std::vector<std::string> AudioSystem::PlayedEffects() {
+    std::vector<std::string> names;
+    for (EffectRequest& request : Requests()) names.push_back(std::move(request.sound));
+    return names;
+}
+
+int AudioSystem::RequestCount(std::string_view sound) {
+    int count = 0;
+    for (const EffectRequest& request : Requests()) count += request.sound == sound ? 1 : 0;
+    return count;
+}
+
+long long AudioSystem::TotalRequests() { return sTotal; }
+
+void AudioSystem::ClearRequests() {
+    sNext = 0;
+    sTotal = 0;
+}
+
+void AudioSystem::Record(const std::string& sound, float volume, bool loop) {
+    EffectRequest& slot = sHistory[sNext];
+    slot.sound.assign(sound);
+    slot.volume = volume;
+    slot.loop = loop;
+    sNext = (sNext + 1) % kHistorySize;
+    ++sTotal;
+}
+
+}  // namespace game

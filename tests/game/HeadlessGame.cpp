@@ -1,0 +1,178 @@
+#include "tests/game/HeadlessGame.h"
+
+#include <random>
+
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/json/Value.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/analytics/GameEventLog.h"
+#include "game/analytics/TrackingManager.h"
+#include "game/data/GameData.h"
+#include "game/data/SaveGameManager.h"
+#include "game/gameplay/Block.h"
+#include "game/gameplay/GameManager.h"
+#include "game/online/FirebaseRemoteConfigMgr.h"
+#include "game/scenes/GameScene.h"
+#include "game/screens/AudioSystem.h"
+#include "game/screens/GameState.h"
+#include "game/screens/StateManager.h"
+
+namespace game {
+
+namespace fs = std::filesystem;
+
+HeadlessGame::HeadlessGame() : HeadlessGame(Options{}) {}
+
+HeadlessGame::HeadlessGame(const Options& options) {
+    std::random_device random;
+    mDirectory = fs::temp_directory_path() / ("tarvelo-game-" + std::to_string(random()) + std::to_string(random()));
+    fs::create_directories(mDirectory);
+    engine::DataDirectory::SetOverride(mDirectory.string());
+    engine::PreferenceStore::Open((mDirectory / engine::PreferenceStore::kDefaultFileName).string());
+    SaveGameManager::ResetPlatformCache();
+    if (!options.savedGame.empty()) GameData::SaveGame(options.savedGame);
+
+    // Process-wide values one test may have changed.
+    FirebaseRemoteConfigMgr::ResetToDefaults();
+    GameEventLog::sessionFlag = true;
+    AudioSystem::ClearRequests();
+    mLogWasEnabled = engine::Log::IsEnabled();
+
+    engine::HeadlessHarness::Options harness;
+    harness.seed = options.seed;
+    mHarness = std::make_unique<engine::HeadlessHarness>(harness);
+    engine::Engine& engine = mHarness->GetEngine();
+    RegisterGameScene(engine.Scenes());
+    engine.Scenes().LoadScene(kGameSceneBuildIndex);
+    // The scene is built at the end of the first frame; its components start on the second.
+    Step(2);
+}
+
+HeadlessGame::~HeadlessGame() {
+    mHarness.reset();
+    engine::PreferenceStore::CloseCurrent();
+    engine::DataDirectory::Reset();
+    SaveGameManager::ResetPlatformCache();
+    engine::Log::SetEnabled(mLogWasEnabled);
+    std::error_code ignored;
+    fs::remove_all(mDirectory, ignored);
+}
+
+GameManager& HeadlessGame::Game() { return GameManager::I(); }
+
+StateManager& HeadlessGame::Screens() { return StateManager::I(); }
+
+namespace {
+engine::SceneObject* FindActive(engine::SceneObject* object, const std::string& name) {
+    if (object == nullptr || !object->ActiveInHierarchy()) return nullptr;
+    if (object->Name() == name) return object;
+    for (engine::SceneObject* child : object->Children()) {
+        if (engine::SceneObject* found = FindActive(child, name)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+bool HeadlessGame::TapButton(const std::string& screen, const std::string& object) {
+    StateManager& screens = Screens();
+    GameState* owner = screens.FindPopupByName(screen);
+    if (owner == nullptr) owner = screens.FindStateByName(screen);
+    engine::SceneObject* found = owner ? FindActive(&owner->GetSceneObject(), object) : nullptr;
+    engine::ui::RectTransform* rect = found ? engine::ui::RectTransform::Of(*found) : nullptr;
+    if (rect == nullptr) return false;
+    engine::ui::Rect bounds = rect->ScreenBounds();
+    mHarness->Tap({bounds.x + bounds.width * 0.5f, bounds.y + bounds.height * 0.5f});
+    return true;
+}
+
+bool HeadlessGame::IsShowing(const std::string& popup) {
+    for (const auto& showing : Screens().ShowingPopups()) {
+        if (showing && showing->GetSceneObject().Name() == popup) return true;
+    }
+    return false;
+}
+
+bool HeadlessGame::DismissTopPopup() {
+    StateManager& screens = Screens();
+    if (screens.ShowingPopups().empty() || screens.IsShieldOn() || screens.IsBusy()) return false;
+    GameState* top = screens.ShowingPopups().back().Get();
+    if (top == nullptr) return false;
+    const std::string& name = top->GetSceneObject().Name();
+    const char* button = name == "Rating"       ? "Later"
+                         : name == "Compliment" ? "NoThanks"
+                         : name == "Terminate"  ? "Continue"
+                         : name == "Continue"   ? "NoThanks"
+                         : name == "GameOver"   ? "Restart"
+                         : name == "Home"       ? "Play"
+                         : name == "Pause"      ? "Resume"
+                                                : "Close";
+    return TapButton(name, button);
+}
+
+std::string HeadlessGame::SavedGame::Json() const {
+    engine::json::Value doc = engine::json::Value::MakeObject();
+    engine::json::Value cubes = engine::json::Value::MakeArray();
+    for (const SavedCube& c : blocks) {
+        engine::json::Value cube = engine::json::Value::MakeObject();
+        cube.Set("posX", c.x);
+        cube.Set("posY", c.y);
+        cube.Set("posZ", c.z);
+        cube.Set("rotX", c.rotX);
+        cube.Set("rotY", c.rotY);
+        cube.Set("rotZ", c.rotZ);
+        cube.Set("index", c.index);
+        cubes.Push(std::move(cube));
+    }
+    doc.Set("gameDuration", 0);
+    doc.Set("score", score);
+    doc.Set("currentNumIndex", currentNumIndex);
+    doc.Set("blocks", std::move(cubes));
+    doc.Set("highestIndex", highestIndex);
+    doc.Set("reviveTime", reviveTime);
+    return doc.Dump();
+}
+
+bool HeadlessGame::PressPlay() {
+    StateManager& screens = Screens();
+    auto homeReady = [&] {
+        return !screens.ShowingPopups().empty() && !screens.IsShieldOn() && !screens.IsBusy();
+    };
+    if (!StepUntil(homeReady, 120)) return false;
+    if (!TapButton("Home", "Play")) return false;
+    return StepUntil([&] { return screens.ShowingPopups().empty() && engine::Time::TimeScale() == 1.0f; }, 120);
+}
+
+bool HeadlessGame::WaitUntilArmed(int maxFrames) {
+    return StepUntil(
+        [this] {
+            Block* block = Game().CurrentInitBlock();
+            return block != nullptr && block->CanShoot();
+        },
+        maxFrames);
+}
+
+void HeadlessGame::Shoot(float dx, int frames) {
+    engine::Vector2 from = kArenaPoint;
+    mHarness->Drag(from, from + engine::Vector2{dx, 0.0f}, frames);
+}
+
+void HeadlessGame::DragX(float fromX, float toX, int frames) {
+    mHarness->Drag({fromX, kArenaPoint.y}, {toX, kArenaPoint.y}, frames);
+}
+
+engine::Vector2 HeadlessGame::WorldToScreen(float x, float y, float z) const {
+    engine::Camera* camera = engine::Camera::Main();
+    if (camera == nullptr) return {};
+    engine::Vector3 p = camera->WorldToScreenPoint({x, y, z});
+    return {p.x, p.y};
+}
+
+}  // namespace game
