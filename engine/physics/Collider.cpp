@@ -43,6 +43,7 @@ void Collider::SetSize(Vector3 size) {
 
 Vector3 Collider::WorldCenter() const {
     const Transform& t = GetTransform();
+    if (mCenter == Vector3::Zero()) return t.Position();
     return t.Position() + t.Rotation() * Vector3::Scale(mCenter, t.LossyScale());
 }
 
@@ -67,15 +68,16 @@ void Collider::OnDisable() {
 }
 
 void Collider::OnDestroy() {
-    if (auto* world = physics::PhysicsWorld::Find()) world->Remove(*this);
+    if (auto* world = physics::PhysicsWorld::Find()) world->Release(*this);
 }
 
 void Collider::Rebuild() {
     if (!mNative) return;
     auto* world = physics::PhysicsWorld::Find();
     if (!world) return;
-    world->Remove(*this);
-    world->Add(*this);
+    bool wasInWorld = mNative->inWorld;
+    world->Release(*this);
+    if (wasInWorld) world->Add(*this);
 }
 
 }  // namespace engine

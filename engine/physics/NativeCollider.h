@@ -3,10 +3,15 @@
 // forward-declared here, and only this module's .cpp files see their definitions.
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
+#include "engine/physics/BoxOverlap.h"
 
 class btBoxShape;
 class btCollisionObject;
 class btRigidBody;
+
+namespace engine {
+class Rigidbody;
+}
 
 namespace engine::physics {
 
@@ -15,6 +20,12 @@ struct NativeCollider {
     btCollisionObject* object = nullptr;  // a btRigidBody for solid colliders
     btRigidBody* body = nullptr;          // set for solid colliders (dynamic or static)
     bool dynamic = false;
+    // Out of the world while its collider is switched off; the Bullet objects are kept for its return,
+    // so a cube going back to the pool and out again allocates nothing.
+    bool inWorld = false;
+    Rigidbody* rigidbody = nullptr;  // the body's component, for dynamic colliders
+    // The box as it stood after the last step, for the trigger tests of that step.
+    OrientedBox box;
     // The pose and scale last exchanged with Bullet; a transform that differs was moved by game
     // code and teleports the body.
     Vector3 syncedPosition;

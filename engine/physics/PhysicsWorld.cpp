@@ -69,7 +69,7 @@ PhysicsWorld::PhysicsWorld() : mBullet(std::make_unique<BulletWorld>()) {
 
 PhysicsWorld::~PhysicsWorld() {
     std::vector<Collider*> colliders = mColliders;
-    for (Collider* c : colliders) Remove(*c);
+    for (Collider* c : colliders) Release(*c);
 }
 
 PhysicsWorld& PhysicsWorld::Install(Engine& engine) {
@@ -93,78 +93,113 @@ void PhysicsWorld::SetGravity(Vector3 gravity) {
     mBullet->world.setGravity(ToBt(gravity));
     for (Collider* c : mColliders) {
         NativeCollider& n = *c->mNative;
-        if (!n.dynamic) continue;
-        Rigidbody* rb = c->AttachedRigidbody();
-        n.body->setGravity(rb && rb->UseGravity() ? ToBt(gravity) : btVector3(0, 0, 0));
+        if (!n.dynamic || !n.inWorld) continue;
+        n.body->setGravity(n.rigidbody->UseGravity() ? ToBt(gravity) : btVector3(0, 0, 0));
     }
 }
 
-void PhysicsWorld::Add(Collider& c) {
-    if (c.mNative) return;
+namespace {
+// Builds a collider's Bullet objects (not yet in the world).
+std::unique_ptr<NativeCollider> CreateNative(Collider& c, float size[3], bool trigger, Rigidbody* rb) {
     auto native = std::make_unique<NativeCollider>();
     NativeCollider& n = *native;
-    const Transform& t = c.GetTransform();
-    n.syncedPosition = c.WorldCenter();
-    n.syncedRotation = t.Rotation();
-    n.syncedScale = t.LossyScale();
     n.shape = new btBoxShape(btVector3(0.5f, 0.5f, 0.5f));
-    n.shape->setLocalScaling(ToBt(Abs(Vector3::Scale(c.mSize, n.syncedScale))));
-    btTransform pose(ToBt(n.syncedRotation), ToBt(n.syncedPosition));
-
-    if (c.mIsTrigger) {
+    n.shape->setLocalScaling(btVector3(size[0], size[1], size[2]));
+    if (trigger) {
         n.object = new btCollisionObject();
         n.object->setCollisionShape(n.shape);
-        n.object->setWorldTransform(pose);
         n.object->setCollisionFlags(n.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        n.object->setUserPointer(&c);
-        mBullet->world.addCollisionObject(n.object, kTriggerGroup, 0);
     } else {
-        Rigidbody* rb = c.AttachedRigidbody();
         n.dynamic = rb != nullptr;
-        float mass = n.dynamic ? rb->mMass : 0.0f;
+        n.rigidbody = rb;
+        float mass = n.dynamic ? rb->Mass() : 0.0f;
         btVector3 inertia(0, 0, 0);
         if (n.dynamic) n.shape->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, n.shape, inertia);
-        info.m_startWorldTransform = pose;
         info.m_friction = kFriction;
         n.body = new btRigidBody(info);
         n.object = n.body;
-        n.body->setUserPointer(&c);
-        mBullet->world.addRigidBody(n.body, kSolidGroup, kSolidMask);
         if (n.dynamic) {
-            // Adding a body overwrites its gravity with the world's, so set it afterwards.
-            n.body->setGravity(rb->mUseGravity ? ToBt(mGravity) : btVector3(0, 0, 0));
-            n.body->setDamping(Damping(rb->mDrag), Damping(rb->mAngularDrag));
+            n.body->setDamping(Damping(rb->Drag()), Damping(rb->AngularDrag()));
             // Continuous collision detection: a cube shot at 30 units/s must not pass through a wall.
-            Vector3 size = Abs(Vector3::Scale(c.mSize, n.syncedScale));
-            float edge = std::max(0.01f, std::min({size.x, size.y, size.z}));
+            float edge = std::max(0.01f, std::min({size[0], size[1], size[2]}));
             n.body->setCcdMotionThreshold(0.25f * edge);
             n.body->setCcdSweptSphereRadius(0.4f * edge);
-            bool frozen = rb->mConstraints == RigidbodyConstraints::FreezeAll;
-            n.body->setLinearFactor(frozen ? btVector3(0, 0, 0) : btVector3(1, 1, 1));
-            n.body->setAngularFactor(frozen ? btVector3(0, 0, 0) : btVector3(1, 1, 1));
-            n.body->setLinearVelocity(frozen ? btVector3(0, 0, 0) : ToBt(rb->mVelocity));
-            n.body->setAngularVelocity(frozen ? btVector3(0, 0, 0) : ToBt(rb->mAngularVelocity));
         }
     }
-    c.mNative = std::move(native);
-    mColliders.push_back(&c);
+    n.object->setUserPointer(&c);
+    return native;
+}
+}  // namespace
+
+void PhysicsWorld::Add(Collider& c) {
+    const Transform& t = c.GetTransform();
+    if (!c.mNative) {
+        Vector3 size = Abs(Vector3::Scale(c.mSize, t.LossyScale()));
+        float edges[3] = {size.x, size.y, size.z};
+        c.mNative = CreateNative(c, edges, c.mIsTrigger, c.mIsTrigger ? nullptr : c.AttachedRigidbody());
+        c.mNative->syncedScale = t.LossyScale();
+        mColliders.push_back(&c);
+    }
+    NativeCollider& n = *c.mNative;
+    if (n.inWorld) return;
+
+    Vector3 scale = t.LossyScale();
+    if (!(scale == n.syncedScale)) {
+        n.syncedScale = scale;
+        n.shape->setLocalScaling(ToBt(Abs(Vector3::Scale(c.mSize, scale))));
+    }
+    n.syncedPosition = c.WorldCenter();
+    n.syncedRotation = t.Rotation();
+    btTransform pose(ToBt(n.syncedRotation), ToBt(n.syncedPosition));
+    n.object->setWorldTransform(pose);
+
+    if (c.mIsTrigger) {
+        mBullet->world.addCollisionObject(n.object, kTriggerGroup, 0);
+    } else {
+        // A body coming back starts afresh, as a new one would: no motion or sleep state carried over.
+        n.body->setInterpolationWorldTransform(pose);
+        n.body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        n.body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        n.body->setHitFraction(1.0f);
+        n.body->setDeactivationTime(0.0f);
+        n.body->forceActivationState(ACTIVE_TAG);
+        n.body->clearForces();
+        mBullet->world.addRigidBody(n.body, kSolidGroup, kSolidMask);
+        if (n.dynamic) {
+            Rigidbody& rb = *n.rigidbody;
+            // Adding a body overwrites its gravity with the world's, so set it afterwards.
+            n.body->setGravity(rb.mUseGravity ? ToBt(mGravity) : btVector3(0, 0, 0));
+            bool frozen = rb.mConstraints == RigidbodyConstraints::FreezeAll;
+            n.body->setLinearFactor(frozen ? btVector3(0, 0, 0) : btVector3(1, 1, 1));
+            n.body->setAngularFactor(frozen ? btVector3(0, 0, 0) : btVector3(1, 1, 1));
+            n.body->setLinearVelocity(frozen ? btVector3(0, 0, 0) : ToBt(rb.mVelocity));
+            n.body->setAngularVelocity(frozen ? btVector3(0, 0, 0) : ToBt(rb.mAngularVelocity));
+            n.body->activate(true);
+        }
+    }
+    n.inWorld = true;
 }
 
 void PhysicsWorld::Remove(Collider& c) {
-    if (!c.mNative) return;
+    if (!c.mNative || !c.mNative->inWorld) return;
     NativeCollider& n = *c.mNative;
     if (n.body) {
         if (n.dynamic) {
-            if (Rigidbody* rb = c.AttachedRigidbody()) {
-                rb->mVelocity = FromBt(n.body->getLinearVelocity());
-                rb->mAngularVelocity = FromBt(n.body->getAngularVelocity());
-            }
+            n.rigidbody->mVelocity = FromBt(n.body->getLinearVelocity());
+            n.rigidbody->mAngularVelocity = FromBt(n.body->getAngularVelocity());
         }
         mBullet->world.removeRigidBody(n.body);
     } else {
         mBullet->world.removeCollisionObject(n.object);
     }
+    n.inWorld = false;
+}
+
+void PhysicsWorld::Release(Collider& c) {
+    if (!c.mNative) return;
+    Remove(c);
+    NativeCollider& n = *c.mNative;
     delete n.object;
     delete n.shape;
     c.mNative.reset();
@@ -174,6 +209,7 @@ void PhysicsWorld::Remove(Collider& c) {
 void PhysicsWorld::SyncToBullet() {
     for (Collider* c : mColliders) {
         NativeCollider& n = *c->mNative;
+        if (!n.inWorld) continue;
         const Transform& t = c->GetTransform();
         Vector3 scale = t.LossyScale();
         if (!(scale == n.syncedScale)) {
@@ -201,13 +237,11 @@ void PhysicsWorld::SyncToBullet() {
             mBullet->world.updateSingleAabb(n.object);
         }
         if (n.dynamic) {
-            Rigidbody* rb = c->AttachedRigidbody();
-            if (rb && (!(rb->mPendingForce == Vector3::Zero()) || !(rb->mPendingTorque == Vector3::Zero()))) {
+            Rigidbody* rb = n.rigidbody;
+            if (!(rb->mPendingForce == Vector3::Zero()) || !(rb->mPendingTorque == Vector3::Zero())) {
                 n.body->activate(true);
                 n.body->applyCentralForce(ToBt(rb->mPendingForce));
                 n.body->applyTorque(ToBt(rb->mPendingTorque));
-            }
-            if (rb) {
                 rb->mPendingForce = Vector3::Zero();
                 rb->mPendingTorque = Vector3::Zero();
             }
@@ -218,7 +252,7 @@ void PhysicsWorld::SyncToBullet() {
 void PhysicsWorld::SyncFromBullet() {
     for (Collider* c : mColliders) {
         NativeCollider& n = *c->mNative;
-        if (!n.dynamic || !n.body->isActive()) continue;
+        if (!n.inWorld || !n.dynamic || !n.body->isActive()) continue;
         const btTransform& pose = n.body->getWorldTransform();
         Transform& t = c->GetTransform();
         Quaternion rotation = FromBt(pose.getRotation());
@@ -244,9 +278,13 @@ void PhysicsWorld::CollectAndDeliverTriggers() {
     auto& reports = mBullet->reports;
     auto& candidates = mBullet->candidates;
     reports.clear();
+    // Each box once per step, not once per pair.
+    for (Collider* c : mColliders) {
+        if (c->mNative->inWorld) c->mNative->box = BoxOf(*c);
+    }
     for (Collider* trigger : mColliders) {
-        if (!trigger->mIsTrigger) continue;
-        OrientedBox box = BoxOf(*trigger);
+        if (!trigger->mIsTrigger || !trigger->mNative->inWorld) continue;
+        const OrientedBox& box = trigger->mNative->box;
         Vector3 min;
         Vector3 max;
         BoxBounds(box, min, max);
@@ -257,7 +295,7 @@ void PhysicsWorld::CollectAndDeliverTriggers() {
                   [](const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); });
         for (Collider* other : candidates) {
             if (&other->GetSceneObject() == &trigger->GetSceneObject()) continue;
-            if (BoxesOverlap(box, BoxOf(*other))) reports.emplace_back(trigger, other);
+            if (BoxesOverlap(box, other->mNative->box)) reports.emplace_back(trigger, other);
         }
     }
     // Delivered after the whole step: handlers may switch colliders off, deactivate objects or
@@ -276,16 +314,18 @@ void PhysicsWorld::CollectAndDeliverTriggers() {
     }
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
-                                                std::uint32_t layerMask) const {
+const std::vector<Collider*>& PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
+                                                       std::uint32_t layerMask) {
     OrientedBox box{center, orientation, halfExtents};
     Vector3 min;
     Vector3 max;
     BoxBounds(box, min, max);
-    std::vector<Collider*> candidates;
+    std::vector<Collider*>& candidates = mBullet->candidates;
+    candidates.clear();
     CollectCallback collect(candidates);
     mBullet->broadphase.aabbTest(ToBt(min), ToBt(max), collect);
-    std::vector<Collider*> hits;
+    std::vector<Collider*>& hits = mQueryHits;
+    hits.clear();
     for (Collider* c : candidates) {
         if ((layerMask & (1u << c->GetSceneObject().Layer())) == 0) continue;
         if (BoxesOverlap(box, BoxOf(*c))) hits.push_back(c);
@@ -305,7 +345,7 @@ using physics::ToBt;
 
 btRigidBody* Rigidbody::Body() const {
     Collider* solid = SolidCollider();
-    if (!solid || !solid->mNative || !solid->mNative->dynamic) return nullptr;
+    if (!solid || !solid->mNative || !solid->mNative->dynamic || !solid->mNative->inWorld) return nullptr;
     return solid->mNative->body;
 }
 

@@ -36,17 +36,20 @@ public:
     void SetGravity(Vector3 gravity);
 
     // Every enabled collider (solid or trigger) overlapping the box, on a layer in `layerMask`
-    // (bit n = layer n), ordered by creation. Touching counts as overlapping.
-    std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
-                                      std::uint32_t layerMask) const;
+    // (bit n = layer n), ordered by creation. Touching counts as overlapping. The list is reused by
+    // the next query (the danger test runs every frame and allocates nothing): copy it to keep it.
+    const std::vector<Collider*>& OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
+                                             std::uint32_t layerMask);
 
     // One fixed step: pending forces, Bullet, transforms, then trigger reports.
     void Step(float dt);
     int StepCount() const { return mStepCount; }
 
-    // Internal: colliders join and leave.
+    // Internal: colliders join and leave the simulation; Release frees a collider's Bullet objects
+    // (its shape or kind changed, or it is going away).
     void Add(Collider& collider);
     void Remove(Collider& collider);
+    void Release(Collider& collider);
 
 private:
     void SyncToBullet();
@@ -54,7 +57,8 @@ private:
     void CollectAndDeliverTriggers();
 
     std::unique_ptr<BulletWorld> mBullet;
-    std::vector<Collider*> mColliders;  // in simulation, creation order
+    std::vector<Collider*> mColliders;  // in simulation
+    std::vector<Collider*> mQueryHits;
     Vector3 mGravity{0.0f, -9.81f, 0.0f};
     int mStepCount = 0;
 };
