@@ -57,10 +57,9 @@ void SceneObject::RefreshActiveInHierarchy() {
             if (mActiveInHierarchy != now) return;  // a callback flipped us back; that call finished the walk
         }
     }
-    std::vector<SceneObject*> children = mChildren;
-    for (SceneObject* child : children) {
-        if (child->mParent == this) child->RefreshActiveInHierarchy();
-    }
+    // By index, not over a copy (pool spawns flip whole cube trees every shot): a callback that
+    // reparents a child shortens the list, and the walk simply sees the list as it is now.
+    for (std::size_t i = 0; i < mChildren.size(); ++i) mChildren[i]->RefreshActiveInHierarchy();
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {

@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/core/Assert.h"
@@ -34,6 +36,16 @@ Canvas& Canvas::RootCanvas() {
     while (Canvas* parent = c->ParentCanvas()) c = parent;
     return *c;
 }
+
+Canvas::Canvas() : mSerial(++sNextSerial) {}
+
+void Canvas::OnEnable() {
+    auto at = std::lower_bound(sActive.begin(), sActive.end(), this,
+                               [](const Canvas* a, const Canvas* b) { return a->mSerial < b->mSerial; });
+    if (at == sActive.end() || *at != this) sActive.insert(at, this);
+}
+
+void Canvas::OnDisable() { std::erase(sActive, this); }
 
 bool Canvas::IsSortingRoot() const { return mOverrideSorting || IsRootCanvas(); }
 

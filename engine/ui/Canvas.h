@@ -10,6 +10,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Vector2.h"
+#include <cstdint>
+#include <vector>
 
 namespace engine::ui {
 
@@ -48,6 +50,14 @@ public:
 
     RectTransform& GetRectTransform() const;
 
+    // Every canvas that is enabled on an active object, in creation order: what the draw list and
+    // the event system walk, without searching the scene each time.
+    static const std::vector<Canvas*>& ActiveCanvases() { return sActive; }
+
+    Canvas();
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     Canvas* ParentCanvas() const;
 
@@ -55,6 +65,10 @@ private:
     float mMatch = 0.5f;
     int mSortingOrder = 0;
     bool mOverrideSorting = false;
+    std::uint64_t mSerial;
+
+    static inline std::vector<Canvas*> sActive;
+    static inline std::uint64_t sNextSerial = 0;
 };
 
 }  // namespace engine::ui

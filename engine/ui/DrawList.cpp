@@ -43,20 +43,32 @@ void Collect(const SceneObject& object, Canvas& sortingCanvas, CanvasGroup::Stat
 }  // namespace
 
 std::vector<DrawItem> DrawList::Build(const World& world) {
-    std::vector<Canvas*> canvases;
-    for (Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
+    std::vector<DrawItem> out;
+    Build(world, out);
+    return out;
+}
+
+void DrawList::Build(const World& /*world*/, std::vector<DrawItem>& out) {
+    // Kept between calls: the sorted canvases of the last build.
+    static thread_local std::vector<Canvas*> canvases;
+    canvases.clear();
+    for (Canvas* canvas : Canvas::ActiveCanvases()) {
         if (canvas->IsSortingRoot() && canvas->IsVisible()) canvases.push_back(canvas);
     }
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->SortingOrder() < b->SortingOrder();
-    });
-    std::vector<DrawItem> out;
+    // Insertion sort: stable, and unlike std::stable_sort it never asks for a buffer; a screen has a
+    // few dozen canvases at most.
+    for (std::size_t i = 1; i < canvases.size(); ++i) {
+        Canvas* c = canvases[i];
+        std::size_t j = i;
+        for (; j > 0 && canvases[j - 1]->SortingOrder() > c->SortingOrder(); --j) canvases[j] = canvases[j - 1];
+        canvases[j] = c;
+    }
+    out.clear();
     for (Canvas* canvas : canvases) {
         const SceneObject& root = canvas->GetSceneObject();
         CanvasGroup::State above = root.Parent() ? CanvasGroup::Resolve(*root.Parent()) : CanvasGroup::State{};
         Collect(root, *canvas, above, true, RectTransform::Placement{}, out);
     }
-    return out;
 }
 
 }  // namespace engine::ui

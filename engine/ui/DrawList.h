@@ -29,6 +29,8 @@ struct DrawItem {
 class DrawList {
 public:
     static std::vector<DrawItem> Build(const World& world);
+    // The same into `out` (cleared first), reusing its storage: the per-frame form.
+    static void Build(const World& world, std::vector<DrawItem>& out);
 };
 
 }  // namespace engine::ui

@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -37,12 +38,17 @@ SceneObject* FindHandler(SceneObject* start) {
 template <class Handler, class Call>
 void Execute(SceneObject* target, Call call) {
     if (target == nullptr) return;
-    std::vector<Ref<Component>> handlers;
+    // On the stack: an object carries a handful of handlers, and an event should allocate nothing.
+    constexpr std::size_t kMaxHandlers = 16;
+    std::array<Ref<Component>, kMaxHandlers> handlers;
+    std::size_t count = 0;
     for (const auto& component : target->Components()) {
-        if (dynamic_cast<Handler*>(component.get()) && component->IsActiveAndEnabled()) handlers.emplace_back(component.get());
+        if (count < kMaxHandlers && dynamic_cast<Handler*>(component.get()) && component->IsActiveAndEnabled()) {
+            handlers[count++] = component.get();
+        }
     }
-    for (const Ref<Component>& ref : handlers) {
-        Component* c = ref.Get();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = handlers[i].Get();
         if (c && c->IsActiveAndEnabled()) call(*dynamic_cast<Handler*>(c));
     }
 }
@@ -65,7 +71,8 @@ EventSystem::EventSystem(Engine& engine) : mEngine(engine) {
 EventSystem::~EventSystem() { mEngine.GetInput().SetPointerListener(nullptr); }
 
 SceneObject* EventSystem::Raycast(Vector2 screen) const {
-    std::vector<DrawItem> items = DrawList::Build(mEngine.GetWorld());
+    std::vector<DrawItem>& items = mRaycastItems;
+    DrawList::Build(mEngine.GetWorld(), items);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (!it->graphic->RaycastTarget() || !it->blocksRaycasts) continue;
         Affine2 toLocal;

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Vector2.h"
+#include "engine/ui/DrawList.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace engine {
@@ -48,6 +49,8 @@ public:
     void SetDragThreshold(float pixels) { mDragThreshold = pixels; }
 
 private:
+    // Reused by every raycast, so pointer events allocate nothing once warm.
+    mutable std::vector<DrawItem> mRaycastItems;
     void OnPointer(const PointerEvent& event);
     void Press(Vector2 position);
     void Move(Vector2 position);

@@ -2,8 +2,8 @@
 // Callbacks for pointer events on its object, registered per event type: the game's full-screen input
 // surface (down, drag, up) and tap sounds (down). Like any drag handler it takes the drags that start
 // on it or its children, whether or not a Drag entry is registered.
+#include <deque>
 #include <functional>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/ui/EventInterfaces.h"
@@ -39,11 +39,15 @@ private:
         int id;
         EventTriggerType type;
         Callback callback;
+        bool removed = false;
     };
     void Raise(EventTriggerType type, const PointerEventData& event);
 
-    std::vector<Entry> mEntries;
+    // A deque, so entries added by a running callback never move the one running; entries removed
+    // meanwhile are only marked and go once the outermost Raise ends. No copy per event.
+    std::deque<Entry> mEntries;
     int mNextId = 1;
+    int mRaising = 0;
 };
 
 }  // namespace engine::ui
