@@ -8,20 +8,20 @@ namespace engine::physics {
 namespace {
 constexpr float kParallelEpsilon = 1.0e-6f;
 
-void Axes(const Quaternion& q, Vector3 out[3]) {
-    out[0] = q * Vector3::Right();
-    out[1] = q * Vector3::Up();
-    out[2] = q * Vector3::Forward();
-}
 
 float Component(Vector3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 }  // namespace
 
+OrientedBox::OrientedBox(Vector3 center_, Quaternion rotation_, Vector3 halfExtents_)
+    : center(center_), rotation(rotation_), halfExtents(halfExtents_) {
+    axes[0] = rotation * Vector3::Right();
+    axes[1] = rotation * Vector3::Up();
+    axes[2] = rotation * Vector3::Forward();
+}
+
 bool BoxesOverlap(const OrientedBox& a, const OrientedBox& b) {
-    Vector3 A[3];
-    Vector3 B[3];
-    Axes(a.rotation, A);
-    Axes(b.rotation, B);
+    const Vector3* A = a.axes;
+    const Vector3* B = b.axes;
     const float ea[3] = {a.halfExtents.x, a.halfExtents.y, a.halfExtents.z};
     const float eb[3] = {b.halfExtents.x, b.halfExtents.y, b.halfExtents.z};
 
@@ -61,8 +61,7 @@ bool BoxesOverlap(const OrientedBox& a, const OrientedBox& b) {
 }
 
 Vector3 ClosestPointOnBox(const OrientedBox& box, Vector3 point) {
-    Vector3 axes[3];
-    Axes(box.rotation, axes);
+    const Vector3* axes = box.axes;
     Vector3 d = point - box.center;
     Vector3 result = box.center;
     for (int i = 0; i < 3; ++i) {
@@ -74,8 +73,7 @@ Vector3 ClosestPointOnBox(const OrientedBox& box, Vector3 point) {
 }
 
 void BoxBounds(const OrientedBox& box, Vector3& min, Vector3& max) {
-    Vector3 axes[3];
-    Axes(box.rotation, axes);
+    const Vector3* axes = box.axes;
     Vector3 extent;
     for (int i = 0; i < 3; ++i) {
         float e = Component(box.halfExtents, i);

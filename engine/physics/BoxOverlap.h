@@ -7,9 +7,15 @@
 namespace engine::physics {
 
 struct OrientedBox {
+    OrientedBox() = default;
+    OrientedBox(Vector3 center_, Quaternion rotation_, Vector3 halfExtents_);
+
     Vector3 center;
     Quaternion rotation;
     Vector3 halfExtents;
+    // The box's own x, y and z axes in world space, worked out once when the box is made: the pair
+    // tests of a step use each box many times.
+    Vector3 axes[3];
 };
 
 // Separating-axis test over the 15 axes of two boxes.

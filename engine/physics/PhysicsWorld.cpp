@@ -316,7 +316,7 @@ void PhysicsWorld::CollectAndDeliverTriggers() {
 
 const std::vector<Collider*>& PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
                                                        std::uint32_t layerMask) {
-    OrientedBox box{center, orientation, halfExtents};
+    OrientedBox box(center, orientation, halfExtents);
     Vector3 min;
     Vector3 max;
     BoxBounds(box, min, max);
