@@ -52,7 +52,7 @@ namespace {
 namespace arena = game::arena;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWarmupFrames = 240;
+constexpr int kWarmupFrames = 1800;
 constexpr int kMeasuredFrames = 1200;  // 20 s of play
 constexpr int kShotEveryFrames = 36;   // 0.6 s
 // The touch that shoots, in screen pixels: clear of every HUD control.

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "engine/task/Coroutine.h"
+#include "engine/task/FramePool.h"
 
 namespace engine {
 
@@ -31,6 +32,10 @@ public:
         coro::suspend_always final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
         void unhandled_exception() const noexcept;
+
+        // Frames come from the pool, so starting tasks allocates nothing once warm.
+        static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { FramePool::Free(frame, size); }
 
         // Set when the task is started; awaitables reach the scheduler through them.
         TaskScheduler* scheduler = nullptr;

@@ -428,11 +428,11 @@ void GameManager::AddMatchBlock(Block* b) {
     for (int pass = 0; pass < kMaxPairingPasses; ++pass) {
         if (_matchingBlock.size() < 2) return;
         // A pass that finds no pair changes nothing, so the passes left would find none either.
-        if (CheckMatchingBlockAndMatchThem().empty()) return;
+        if (!CheckMatchingBlockAndMatchThem().first) return;
     }
 }
 
-std::vector<Ref<Block>> GameManager::CheckMatchingBlockAndMatchThem() {
+std::pair<Ref<Block>, Ref<Block>> GameManager::CheckMatchingBlockAndMatchThem() {
     // Entries whose object is gone (a scene load) can never pair.
     std::erase_if(_matchingBlock, [](const Ref<Block>& entry) { return !entry; });
     for (std::size_t i = 0; i + 1 < _matchingBlock.size(); ++i) {
@@ -440,7 +440,7 @@ std::vector<Ref<Block>> GameManager::CheckMatchingBlockAndMatchThem() {
         for (std::size_t j = i + 1; j < _matchingBlock.size(); ++j) {
             Block* b = _matchingBlock[j].Get();
             if (b->MatchBlock() != a) continue;
-            std::vector<Ref<Block>> pair{Ref<Block>(b), Ref<Block>(a)};
+            std::pair<Ref<Block>, Ref<Block>> pair{Ref<Block>(b), Ref<Block>(a)};
             MergePair(b, a);
             return pair;
         }

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -157,7 +158,9 @@ private:
     void ResetSpawnWindow();
     void CancelWarning();
     void OnWarningComplete();
-    std::vector<engine::Ref<Block>> CheckMatchingBlockAndMatchThem();
+    // Merges the first waiting pair it finds and returns it (both empty when none): a pair, not a
+    // list, so a merge allocates nothing.
+    std::pair<engine::Ref<Block>, engine::Ref<Block>> CheckMatchingBlockAndMatchThem();
     void MergePair(Block* b, Block* a);
     void OnNewHighest(int newIndex, engine::Vector3 at);
     void CountBoosterUse(const char* counterKey);

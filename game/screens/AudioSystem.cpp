@@ -24,7 +24,7 @@ void AudioSystem::Init() {
     for (EffectRequest& slot : sHistory) slot.sound.reserve(kNameCapacity);
 }
 
-void AudioSystem::playEffect(const std::string& sound, float volume) {
+void AudioSystem::playEffect(std::string_view sound, float volume) {
     if (!GameData::GetIsSound()) return;
     Record(sound, volume, false);
 }
@@ -93,7 +93,7 @@ void AudioSystem::ClearRequests() {
     sTotal = 0;
 }
 
-void AudioSystem::Record(const std::string& sound, float volume, bool loop) {
+void AudioSystem::Record(std::string_view sound, float volume, bool loop) {
     EffectRequest& slot = sHistory[sNext];
     slot.sound.assign(sound);
     slot.volume = volume;

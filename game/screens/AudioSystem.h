@@ -30,7 +30,7 @@ public:
 
     // Once, before any effect plays: clears allMusic and sfxs and makes sfxGo.
     static void Init();
-    static void playEffect(const std::string& sound, float volume);
+    static void playEffect(std::string_view sound, float volume);
     // The looping effect's object; none while the sound switch is off.
     static engine::SceneObject* playEffectLoop(const std::string& sound, float volume);
     static void PlayOneShotEffect(const std::string& sound);
@@ -59,7 +59,7 @@ public:
     static void ClearRequests();
 
 private:
-    static void Record(const std::string& sound, float volume, bool loop);
+    static void Record(std::string_view sound, float volume, bool loop);
 
     static std::array<EffectRequest, kHistorySize> sHistory;
     static std::size_t sNext;

@@ -518,6 +518,26 @@ Task WaitForever(const bool* gate) {
     co_await WaitUntil([gate] { return *gate; });
 }
 
+Task ShortCount(int frames) {
+    for (int i = 0; i < frames; ++i) co_await NextFrame();
+}
+
+// A task per merge or score update: once the first frames have been freed, new tasks reuse them.
+TEST_F(TaskTest, StartingTasksAgainAllocatesNothingOnceWarm) {
+    for (int i = 0; i < 20; ++i) StartTask(nullptr, ShortCount(3));
+    Step(5);
+    ASSERT_EQ(TaskScheduler::Get().RunningCount(), 0u);
+
+    gAllocationCount = 0;
+    gCountAllocations = true;
+    for (int round = 0; round < 10; ++round) {
+        for (int i = 0; i < 20; ++i) StartTask(nullptr, ShortCount(3));
+        Step(5);
+    }
+    gCountAllocations = false;
+    EXPECT_EQ(gAllocationCount.load(), 0);
+}
+
 TEST_F(TaskTest, TwoHundredWaitingTasksAllocateNothingPerFrame) {
     const bool never = false;
     auto* owner = CreateObject("owner")->AddComponent<Owner>();
