@@ -130,9 +130,15 @@ TweenManager* TweenManager::Find() {
 
 TweenHandle TweenManager::Allocate(Kind kind) {
     std::uint32_t index;
-    if (!mFree.empty()) {
+    if (kind == Kind::Sequence && !mFreeWithItems.empty()) {
+        index = mFreeWithItems.back();
+        mFreeWithItems.pop_back();
+    } else if (!mFree.empty()) {
         index = mFree.back();
         mFree.pop_back();
+    } else if (!mFreeWithItems.empty()) {
+        index = mFreeWithItems.back();
+        mFreeWithItems.pop_back();
     } else {
         index = static_cast<std::uint32_t>(mCold.size());
         if ((index & (BlockSize - 1)) == 0) mHot.push_back(std::make_unique<Hot[]>(BlockSize));
@@ -177,7 +183,7 @@ void TweenManager::Recycle(std::uint32_t index) {
     const std::uint32_t generation = h.generation;
     h = Hot{};
     h.generation = generation;
-    mFree.push_back(index);
+    (mCold[index].items.capacity() > 0 ? mFreeWithItems : mFree).push_back(index);
 }
 
 void TweenManager::FlushReleased() {

@@ -208,6 +208,9 @@ private:
     // A deque keeps cold records in place while the pool grows from inside a callback.
     std::deque<Cold> mCold;
     std::vector<std::uint32_t> mFree;
+    // Records that have held a sequence keep their item list's storage; new sequences take these
+    // first, so a warning played again and again allocates nothing.
+    std::vector<std::uint32_t> mFreeWithItems;
     std::vector<std::uint32_t> mReleased;
     // Top-level records in creation order.
     std::vector<ActiveEntry> mActive;
