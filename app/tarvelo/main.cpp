@@ -1,23 +1,51 @@
-// The game's entry point. Until the window lands it runs the engine headless for a few seconds at
-// the real 60 frames per second, with the player's data directory and preference store opened, and
-// says so.
+// The game's entry point. By default it opens the window (OpenGL 3.3 core, or GLES 3.0 with --gles) on the
+// game scene and runs until the window closes; with SDL_VIDEODRIVER=offscreen the same frames are drawn
+// without a display. --headless runs the engine without a window, the null renderer and silent audio.
+//
+// --frames N stops after N frames. With --screenshot FILE the last frame is also written as a PNG; such a run
+// uses the virtual clock (exactly 1/60 s a frame, no waiting), so with --seed it draws the same frames every
+// time.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/harness/EngineSetup.h"
 #include "engine/harness/HeadlessHarness.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/UiPass.h"
 #include "engine/store/PreferenceStore.h"
+#include "services/haptics/Haptics.h"
+#if TARVELO_HAS_GAME_SCENE
+#include "game/scenes/GameScene.h"
+#endif
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
 struct Options {
-    int frames = 180;
+    int frames = 0;  // 0: until the window closes (headless: 180)
     unsigned long long seed = 0;
     bool seeded = false;
+    bool headless = false;
+    bool gles = false;
+    std::string screenshot;
     bool help = false;
     std::string error;
 };
@@ -36,9 +64,9 @@ Options Parse(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--frames") {
-            if (const char* v = value()) o.frames = std::atoi(v);
+            if (const char* v = value()) o.frames = std::max(1, std::atoi(v));
         } else if (arg == "--seconds") {
-            if (const char* v = value()) o.frames = static_cast<int>(std::atof(v) * 60.0);
+            if (const char* v = value()) o.frames = std::max(1, static_cast<int>(std::atof(v) * 60.0));
         } else if (arg == "--seed") {
             if (const char* v = value()) {
                 o.seed = std::strtoull(v, nullptr, 10);
@@ -46,23 +74,138 @@ Options Parse(int argc, char** argv) {
             }
         } else if (arg == "--data-dir") {
             if (const char* v = value()) engine::DataDirectory::SetOverride(v);
+        } else if (arg == "--screenshot") {
+            if (const char* v = value()) o.screenshot = v;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--gles") {
+            o.gles = true;
         } else {
             o.error = "unknown option " + std::string(arg);
         }
     }
-    if (o.frames < 1) o.frames = 1;
+    if (o.headless && !o.screenshot.empty()) o.error = "--screenshot needs a window (drop --headless)";
     return o;
 }
 
 constexpr const char* kUsage =
-    "Usage: tarvelo [--frames N | --seconds S] [--seed N] [--data-dir DIR]\n"
-    "  --frames N     frames to run (default 180, three seconds)\n"
-    "  --seconds S    seconds to run at 60 frames per second\n"
-    "  --seed N       fixed random seed for a repeatable game\n"
-    "  --data-dir DIR where the player's data lives (also TARVELO_DATA_DIR)\n";
+    "Usage: tarvelo [--headless] [--gles] [--frames N | --seconds S] [--screenshot FILE] [--seed N]\n"
+    "               [--data-dir DIR]\n"
+    "  --headless        no window: null renderer, silent audio (default 180 frames)\n"
+    "  --gles            draw with OpenGL ES 3.0 instead of OpenGL 3.3 core\n"
+    "  --frames N        stop after N frames (default: when the window closes)\n"
+    "  --seconds S       stop after S seconds at 60 frames per second\n"
+    "  --screenshot FILE write the last frame as a PNG; the run uses a fixed 1/60 s clock\n"
+    "  --seed N          fixed random seed for a repeatable game\n"
+    "  --data-dir DIR    where the player's data lives (also TARVELO_DATA_DIR)\n"
+    "SDL_VIDEODRIVER=offscreen draws without a display.\n";
+
+void OpenScene(engine::Engine& engine) {
+#if TARVELO_HAS_GAME_SCENE
+    game::RegisterGameScene(engine.Scenes());
+    engine.Scenes().LoadScene(game::kGameSceneBuildIndex);
+#else
+    (void)engine;
+    engine::Log::Warning("[App] this build has no game scene: the window shows an empty arena");
+#endif
+}
+
+int RunHeadless(const Options& options) {
+    engine::HeadlessHarness::Options harnessOptions;
+    harnessOptions.seed = options.seeded ? options.seed : static_cast<unsigned long long>(std::time(nullptr));
+    engine::HeadlessHarness harness(harnessOptions);
+    engine::Engine& engine = harness.GetEngine();
+    engine::audio::AudioDevice::InstallNull(engine, TARVELO_ASSETS_DIR);
+    engine::render::Renderer::Install(engine, std::make_unique<engine::render::NullRenderer>());
+    OpenScene(engine);
+
+    const int frames = options.frames > 0 ? options.frames : 180;
+    std::printf("Tarvelo runs headless: %d frames at 60 fps, player data in %s\n", frames,
+                engine::DataDirectory::Path().c_str());
+    std::fflush(stdout);
+    auto next = Clock::now();
+    for (int i = 0; i < frames && !engine.QuitRequested(); ++i) {
+        harness.Step();
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
+    }
+    std::printf("Tarvelo stopped after %lld frames.\n", harness.FramesRun());
+    return 0;
+}
+
+int RunWindow(const Options& options, Clock::time_point started) {
+    engine::SdlPlatform::Options windowOptions;
+    windowOptions.api = options.gles ? engine::SdlPlatform::GraphicsApi::OpenGlEs30
+                                     : engine::SdlPlatform::GraphicsApi::OpenGl33Core;
+    std::unique_ptr<engine::SdlPlatform> platform = engine::SdlPlatform::Create(windowOptions);
+    if (!platform) {
+        std::fputs("tarvelo: no window could be opened (see the log above); --headless runs without one\n", stderr);
+        return 1;
+    }
+    engine::Platform::SetCurrent(platform.get());
+    engine::Random::SetIntSource(nullptr);
+    engine::Random::Seed(options.seeded ? options.seed : static_cast<unsigned long long>(std::time(nullptr)));
+
+    int status = 0;
+    {
+        engine::Engine engine;
+        engine::InstallEngineSubsystems(engine);
+        engine::audio::AudioDevice::Install(engine, TARVELO_ASSETS_DIR);
+        services::Haptics::SetRumbleHook([](float low, float high, int ms) {
+            return engine::Platform::Current().Rumble(low, high, ms);
+        });
+        const auto profile = platform->Api() == engine::SdlPlatform::GraphicsApi::OpenGlEs30
+                                 ? engine::render::GlProfile::Gles30
+                                 : engine::render::GlProfile::Gl33Core;
+        std::unique_ptr<engine::render::GlRenderer> made = engine::render::GlRenderer::Create({profile, 4});
+        if (!made) {
+            std::fputs("tarvelo: the renderer could not start (see the log above)\n", stderr);
+            status = 1;
+        } else {
+            engine::render::Renderer& renderer = engine::render::Renderer::Install(engine, std::move(made));
+            renderer.AddPass(std::make_unique<engine::render::UiPass>());
+            OpenScene(engine);
+
+            // Any older file of that name goes first, so that what is there afterwards is this run's frame.
+            std::error_code ignored;
+            if (!options.screenshot.empty()) std::filesystem::remove(options.screenshot, ignored);
+            // A screenshot run is repeatable: every frame is exactly 1/60 s and nothing waits.
+            const bool virtualClock = !options.screenshot.empty();
+            double frameSeconds = 1.0 / 60.0;
+            for (int frame = 0; !engine.QuitRequested() && (options.frames == 0 || frame < options.frames); ++frame) {
+                platform->PollEvents(engine);
+                if (!options.screenshot.empty() && frame + 1 == options.frames) {
+                    renderer.CaptureNextFrame(options.screenshot);
+                }
+                engine.Step(frameSeconds);
+                platform->SwapWindow();
+                if (frame == 0) {
+                    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+                    char line[96];
+                    std::snprintf(line, sizeof line, "[App] first frame presented %.0f ms after start", ms);
+                    engine::Log::Info(line);
+                }
+                frameSeconds = virtualClock ? 1.0 / 60.0 : platform->WaitForNextFrame(engine.TargetFrameRate());
+            }
+            if (!options.screenshot.empty()) {
+                if (std::filesystem::exists(options.screenshot, ignored)) {
+                    std::printf("Tarvelo wrote %s\n", options.screenshot.c_str());
+                } else {
+                    std::fprintf(stderr, "tarvelo: no screenshot written to %s\n", options.screenshot.c_str());
+                    status = 1;
+                }
+            }
+        }
+        services::Haptics::SetRumbleHook({});
+    }
+    engine::Platform::SetCurrent(nullptr);
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const Clock::time_point started = Clock::now();
     Options options = Parse(argc, argv);
     if (options.help) {
         std::fputs(kUsage, stdout);
@@ -72,27 +215,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarvelo: %s\n%s", options.error.c_str(), kUsage);
         return 2;
     }
+    if (!options.screenshot.empty() && options.frames == 0) options.frames = 1;
 
-    std::string dataDir = engine::DataDirectory::Path();
+    const std::string dataDir = engine::DataDirectory::Path();
     engine::PreferenceStore::Open(dataDir + "/" + engine::PreferenceStore::kDefaultFileName);
-
-    engine::HeadlessHarness::Options harnessOptions;
-    harnessOptions.seed = options.seeded ? options.seed : static_cast<unsigned long long>(std::time(nullptr));
-    engine::HeadlessHarness harness(harnessOptions);
-
-    std::printf("Tarvelo runs headless for now (the window arrives with the renderer): %d frames at 60 fps, "
-                "player data in %s\n",
-                options.frames, dataDir.c_str());
-    std::fflush(stdout);
-
-    auto next = std::chrono::steady_clock::now();
-    const auto frame = std::chrono::microseconds(16667);
-    for (int i = 0; i < options.frames; ++i) {
-        harness.Step();
-        next += frame;
-        std::this_thread::sleep_until(next);
-    }
+    const int status = options.headless ? RunHeadless(options) : RunWindow(options, started);
     engine::PreferenceStore::Current().Save();
-    std::printf("Tarvelo stopped after %lld frames.\n", harness.FramesRun());
-    return 0;
+    return status;
 }

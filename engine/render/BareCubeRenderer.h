@@ -1,0 +1,36 @@
+#pragma once
+// The least a frame of cubes can cost: every plain cube of the world ("Cube", "RoundedCube") in one instanced
+// draw of the same rounded mesh, flat colours, depth tested, into the window's framebuffer; nothing else (no
+// light, labels, overlays, shadows, effects or passes). The frame benchmark measures the full renderer against
+// it. Passes are kept and never drawn; ReadPixels and screenshots work as with GlRenderer.
+#include <memory>
+#include <string>
+
+#include "engine/render/GlDevice.h"
+#include "engine/render/Renderer.h"
+
+namespace engine::render {
+
+class BareCubeRenderer final : public Renderer {
+public:
+    // nullptr, logged, when its shader cannot be made on the current context.
+    static std::unique_ptr<BareCubeRenderer> Create(GlProfile profile);
+    ~BareCubeRenderer() override;
+
+    void RenderFrame(World& world, Camera* camera) override;
+    void AddPass(std::unique_ptr<RenderPass> pass) override;
+    void CaptureNextFrame(std::string path) override;
+    Image ReadPixels() const override;
+    FrameStats LastFrameStats() const override;
+    bool IsNull() const override { return false; }
+
+    GlDevice& Device();
+
+private:
+    struct State;
+    explicit BareCubeRenderer(std::unique_ptr<State> state);
+
+    std::unique_ptr<State> mState;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,276 @@
+#include "engine/render/GlDevice.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Assert.h"
+#include "engine/core/Log.h"
+
+namespace engine::render {
+
+namespace {
+
+unsigned CompileStage(GLenum stage, std::string_view label, const std::string& source) {
+    GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    GLint length = static_cast<GLint>(source.size());
+    glShaderSource(shader, 1, &text, &length);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) return shader;
+    GLint logLength = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
+    std::string log(static_cast<std::size_t>(logLength > 1 ? logLength : 1), '\0');
+    glGetShaderInfoLog(shader, logLength, nullptr, log.data());
+    Log::Error("[Renderer] " + std::string(label) + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+               " shader does not compile: " + log.c_str());
+    glDeleteShader(shader);
+    return 0;
+}
+
+GLenum Usage(BufferUsage usage) {
+    switch (usage) {
+        case BufferUsage::Static: return GL_STATIC_DRAW;
+        case BufferUsage::Dynamic: return GL_DYNAMIC_DRAW;
+        case BufferUsage::Stream: return GL_STREAM_DRAW;
+    }
+    return GL_STATIC_DRAW;
+}
+
+void Formats(TextureFormat format, GLint& internal, GLenum& layout) {
+    if (format == TextureFormat::R8) {
+        internal = GL_R8;
+        layout = GL_RED;
+    } else {
+        internal = GL_RGBA8;
+        layout = GL_RGBA;
+    }
+}
+
+int Channels(TextureFormat format) { return format == TextureFormat::R8 ? 1 : 4; }
+
+// Uploads `pixels` as level 0 and a chain below it down to 1 x 1, each level sampled bilinearly at its texel
+// centres from the one above: the 2 x 2 average for even sizes, and no half-texel drift for odd ones (as
+// glGenerateMipmap's blit does). Done on the CPU: a software rasteriser's glGenerateMipmap cost about 30 ms a
+// texture on first use, far longer than the whole chain here.
+void UploadMipChain(TextureFormat format, int width, int height, const void* pixels) {
+    GLint internal = GL_RGBA8;
+    GLenum layout = GL_RGBA;
+    Formats(format, internal, layout);
+    const int channels = Channels(format);
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, layout, GL_UNSIGNED_BYTE, pixels);
+    const auto* source = static_cast<const std::uint8_t*>(pixels);
+    std::vector<std::uint8_t> previous(source, source + static_cast<std::size_t>(width) * height * channels);
+    std::vector<std::uint8_t> next;
+    for (int level = 1; width > 1 || height > 1; ++level) {
+        const int w = std::max(1, width / 2);
+        const int h = std::max(1, height / 2);
+        next.assign(static_cast<std::size_t>(w) * h * channels, 0);
+        for (int y = 0; y < h; ++y) {
+            const float sy = std::max(0.0f, (y + 0.5f) * height / h - 0.5f);
+            const int y0 = std::min(static_cast<int>(sy), height - 1);
+            const int y1 = std::min(y0 + 1, height - 1);
+            const float fy = sy - y0;
+            for (int x = 0; x < w; ++x) {
+                const float sx = std::max(0.0f, (x + 0.5f) * width / w - 0.5f);
+                const int x0 = std::min(static_cast<int>(sx), width - 1);
+                const int x1 = std::min(x0 + 1, width - 1);
+                const float fx = sx - x0;
+                for (int c = 0; c < channels; ++c) {
+                    auto at = [&](int px, int py) {
+                        return static_cast<float>(previous[(static_cast<std::size_t>(py) * width + px) * channels + c]);
+                    };
+                    const float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * fx;
+                    const float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * fx;
+                    next[(static_cast<std::size_t>(y) * w + x) * channels + c] =
+                        static_cast<std::uint8_t>(top + (bottom - top) * fy + 0.5f);
+                }
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, level, internal, w, h, 0, layout, GL_UNSIGNED_BYTE, next.data());
+        previous.swap(next);
+        width = w;
+        height = h;
+    }
+}
+
+}  // namespace
+
+GlDevice::GlDevice(GlProfile profile) : mProfile(profile) {}
+
+std::string GlDevice::ShaderHeader() const {
+    if (IsGles()) {
+        return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n"
+               "precision mediump sampler2DArray;\n";
+    }
+    return "#version 330 core\n";
+}
+
+unsigned GlDevice::CreateProgram(std::string_view label, std::string_view vertexBody,
+                                 std::string_view fragmentBody) const {
+    const std::string header = ShaderHeader();
+    unsigned vs = CompileStage(GL_VERTEX_SHADER, label, header + std::string(vertexBody));
+    unsigned fs = CompileStage(GL_FRAGMENT_SHADER, label, header + std::string(fragmentBody));
+    if (vs == 0 || fs == 0) {
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == GL_TRUE) return program;
+    GLint logLength = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &logLength);
+    std::string log(static_cast<std::size_t>(logLength > 1 ? logLength : 1), '\0');
+    glGetProgramInfoLog(program, logLength, nullptr, log.data());
+    Log::Error("[Renderer] " + std::string(label) + " program does not link: " + log.c_str());
+    glDeleteProgram(program);
+    return 0;
+}
+
+int GlDevice::UniformLocation(unsigned program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
+
+unsigned GlDevice::CreateTexture(int width, int height, TextureFormat format, const void* pixels,
+                                 TextureFilter filter, TextureWrap wrap) const {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint internal = GL_RGBA8;
+    GLenum layout = GL_RGBA;
+    Formats(format, internal, layout);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (filter == TextureFilter::LinearMipmap && pixels != nullptr) {
+        UploadMipChain(format, width, height, pixels);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, layout, GL_UNSIGNED_BYTE, pixels);
+    }
+    const GLint wrapMode = wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
+    const GLint mag = filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+    const GLint min = filter == TextureFilter::LinearMipmap ? GL_LINEAR_MIPMAP_LINEAR : mag;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    return texture;
+}
+
+void GlDevice::UpdateTexture(unsigned texture, int x, int y, int width, int height, TextureFormat format,
+                             const void* pixels) const {
+    GLint internal = GL_RGBA8;
+    GLenum layout = GL_RGBA;
+    Formats(format, internal, layout);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLint minFilter = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    if (minFilter == GL_LINEAR_MIPMAP_LINEAR) {
+        TV_ASSERT(x == 0 && y == 0, "a mipmapped texture is replaced whole: pass the full image from (0, 0)");
+        UploadMipChain(format, width, height, pixels);
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, layout, GL_UNSIGNED_BYTE, pixels);
+    }
+}
+
+unsigned GlDevice::CreateVertexBuffer(std::size_t bytes, const void* data, BufferUsage usage) const {
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, Usage(usage));
+    return buffer;
+}
+
+unsigned GlDevice::CreateIndexBuffer(std::size_t bytes, const void* data, BufferUsage usage) const {
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, Usage(usage));
+    return buffer;
+}
+
+void GlDevice::UpdateVertexBuffer(unsigned buffer, std::size_t bytes, const void* data, BufferUsage usage) const {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, Usage(usage));
+}
+
+unsigned GlDevice::CreateVertexArray() const {
+    GLuint vertexArray = 0;
+    glGenVertexArrays(1, &vertexArray);
+    return vertexArray;
+}
+
+void GlDevice::DeleteProgram(unsigned& program) {
+    if (program != 0) glDeleteProgram(program);
+    program = 0;
+}
+
+void GlDevice::DeleteTexture(unsigned& texture) {
+    if (texture != 0) glDeleteTextures(1, &texture);
+    texture = 0;
+}
+
+void GlDevice::DeleteBuffer(unsigned& buffer) {
+    if (buffer != 0) glDeleteBuffers(1, &buffer);
+    buffer = 0;
+}
+
+void GlDevice::DeleteVertexArray(unsigned& vertexArray) {
+    if (vertexArray != 0) glDeleteVertexArrays(1, &vertexArray);
+    vertexArray = 0;
+}
+
+void GlDevice::Finish() { glFinish(); }
+
+Image GlDevice::ReadWindowPixels(int width, int height) {
+    Image image;
+    if (width <= 0 || height <= 0) return image;
+    image.width = width;
+    image.height = height;
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> bottomUp(stride * height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    image.rgba.resize(bottomUp.size());
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(&bottomUp[(height - 1 - y) * stride], stride, &image.rgba[y * stride]);
+    }
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return image;
+}
+
+void GlDevice::DrawTriangles(int firstVertex, int vertexCount, int instanceCount) {
+    if (vertexCount <= 0 || instanceCount <= 0) return;
+    if (instanceCount == 1) {
+        glDrawArrays(GL_TRIANGLES, firstVertex, vertexCount);
+    } else {
+        glDrawArraysInstanced(GL_TRIANGLES, firstVertex, vertexCount, instanceCount);
+    }
+    ++mDrawCalls;
+}
+
+void GlDevice::DrawIndexedTriangles(int indexCount, IndexType type, std::size_t byteOffset, int instanceCount) {
+    if (indexCount <= 0 || instanceCount <= 0) return;
+    const GLenum glType = type == IndexType::U16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    const void* offset = reinterpret_cast<const void*>(byteOffset);
+    if (instanceCount == 1) {
+        glDrawElements(GL_TRIANGLES, indexCount, glType, offset);
+    } else {
+        glDrawElementsInstanced(GL_TRIANGLES, indexCount, glType, offset, instanceCount);
+    }
+    ++mDrawCalls;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,184 @@
+// The renderer's pieces that need no GL: its projection against the camera's own, what a frame collects from
+// the world, particle bursts, the null renderer and PNG files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Matrix4.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/SceneDrawList.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextLabel3D.h"
+
+using engine::Vector3;
+using engine::render::Image;
+using engine::render::Matrix4;
+using engine::render::SceneDrawList;
+
+namespace {
+
+TEST(Matrix4Test, ProjectsWorldPointsWhereTheCameraSaysTheyAre) {
+    engine::Screen::SetSize(720, 1280);
+    engine::Engine engine;
+    engine::SceneObject* object = engine::CreateObject("Main Camera");
+    object->GetTransform().SetPosition({0.5f, 7.0f, -10.5f});
+    object->GetTransform().SetEulerAngles({27.0f, 4.0f, 0.0f});
+    auto* camera = object->AddComponent<engine::Camera>();
+    const Matrix4 vp = Matrix4::ViewProjection(object->GetTransform().Position(), object->GetTransform().Rotation(),
+                                               camera->fieldOfView, 720.0f / 1280.0f, camera->nearClip, camera->farClip);
+    for (Vector3 p : {Vector3{0.0f, 0.5f, -3.0f}, Vector3{-2.6f, 0.0f, 9.0f}, Vector3{2.6f, 2.0f, 0.0f},
+                      Vector3{1.0f, 3.0f, 4.0f}}) {
+        const Vector3 expected = camera->WorldToScreenPoint(p);
+        const float* m = vp.m;
+        const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+        const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+        const float z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
+        const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+        EXPECT_NEAR((x / w + 1.0f) * 0.5f * 720.0f, expected.x, 0.01f);
+        EXPECT_NEAR((y / w + 1.0f) * 0.5f * 1280.0f, expected.y, 0.01f);
+        EXPECT_NEAR(w, expected.z, 1e-4f) << "w is the distance along the view axis";
+        EXPECT_GT(z / w, -1.0f);
+        EXPECT_LT(z / w, 1.0f);
+    }
+    engine::Screen::Reset();
+}
+
+TEST(SceneDrawListTest, SortsComponentsByHowTheyAreDrawnAndSkipsWhatShowsNothing) {
+    engine::Engine engine;
+    engine::SceneObject* cube = engine::CreateObject("Block");
+    cube->GetTransform().SetPosition({1.0f, 0.5f, 2.0f});
+    cube->AddComponent<engine::MeshRenderer>()->SetMesh("RoundedCube");
+    engine::SceneObject* face = engine::CreateObject("Label", cube);
+    face->GetTransform().SetLocalPosition({0.0f, 0.0f, -0.505f});
+    face->AddComponent<engine::TextLabel3D>()->SetText("8");
+    engine::CreateObject("Faded", cube)->AddComponent<engine::TextLabel3D>()->SetText("8");
+    cube->Children()[1]->GetComponent<engine::TextLabel3D>()->SetAlpha(0.0f);
+    engine::SceneObject* shell = engine::CreateObject("GoldPart", cube);
+    auto* gold = shell->AddComponent<engine::MeshRenderer>();
+    gold->SetMesh("CubeShell");
+    gold->SetTexture("Rainbow");
+    engine::SceneObject* hidden = engine::CreateObject("BlackPart", cube);
+    hidden->AddComponent<engine::MeshRenderer>()->SetMesh("CubeShell");
+    hidden->SetActive(false);
+    engine::SceneObject* wall = engine::CreateObject("Wall");
+    auto* box = wall->AddComponent<engine::MeshRenderer>();
+    box->SetMesh("Box");
+    box->SetSize({0.5f, 2.0f, 15.0f});
+    engine::CreateObject("Marker")->AddComponent<engine::SpriteRenderer>()->SetSprite("Warning");
+    auto* off = engine::CreateObject("Off")->AddComponent<engine::MeshRenderer>();
+    off->SetEnabled(false);
+    engine::CreateObject("Odd")->AddComponent<engine::MeshRenderer>()->SetMesh("Teapot");
+
+    engine::LogCapture log;
+    SceneDrawList list;
+    list.Collect(engine.GetWorld());
+    ASSERT_EQ(list.cubes.size(), 1u);
+    EXPECT_EQ(list.cubes[0].model.TransformPoint(Vector3::Zero()), (Vector3{1.0f, 0.5f, 2.0f}));
+    ASSERT_EQ(list.labels.size(), 1u) << "the transparent label is left out";
+    const Vector3 labelAt = list.labels[0].model.TransformPoint(Vector3::Zero());
+    EXPECT_NEAR(labelAt.z, 2.0f - 0.505f, 1e-5f);
+    ASSERT_EQ(list.shells.size(), 1u) << "the inactive overlay is left out";
+    EXPECT_EQ(list.shells[0].texture, "Rainbow");
+    ASSERT_EQ(list.boxes.size(), 2u) << "the wall, and the unknown mesh drawn as a box";
+    EXPECT_NEAR(list.boxes[0].model.Column(2).Magnitude(), 15.0f, 1e-5f) << "a box is scaled by its size";
+    EXPECT_EQ(list.unknownMeshes, std::vector<std::string>{"Teapot"});
+    EXPECT_EQ(list.sprites.size(), 1u);
+    EXPECT_TRUE(log.Contains("unknown mesh \"Teapot\""));
+}
+
+TEST(ParticleSystemTest, ABurstIsAFunctionOfItsSeedAndTimeAndEndsWhenSpent) {
+    engine::Engine engine;
+    engine::SceneObject* object = engine::CreateObject("Burst");
+    object->GetTransform().SetPosition({0.0f, 1.0f, 3.0f});
+    auto* emitter = object->AddComponent<engine::ParticleEmitter>();
+    emitter->duration = 0.5f;
+    for (const char* look : {"Match", "Combo", "Impact", "Explosion"}) {
+        emitter->look = look;
+        emitter->Restart();
+        const auto seed = emitter->Seed();
+        for (int i = 0; i < 6; ++i) engine.Step(1.0 / 60.0);
+        SceneDrawList list;
+        list.Collect(engine.GetWorld());
+        ASSERT_EQ(list.emitters.size(), 1u) << look;
+        std::vector<engine::render::SpriteVertex> first;
+        std::vector<engine::render::SpriteVertex> again;
+        const int count = engine::render::ParticleSystem::Build(list.emitters, Vector3::Right(), Vector3::Up(), first);
+        engine::render::ParticleSystem::Build(list.emitters, Vector3::Right(), Vector3::Up(), again);
+        EXPECT_GT(count, 0) << look;
+        EXPECT_EQ(first.size(), static_cast<std::size_t>(count) * 6);
+        ASSERT_EQ(first.size(), again.size());
+        EXPECT_EQ(0, std::memcmp(first.data(), again.data(), first.size() * sizeof(first[0]))) << look;
+        EXPECT_EQ(emitter->Seed(), seed);
+
+        for (int i = 0; i < 30; ++i) engine.Step(1.0 / 60.0);
+        EXPECT_FALSE(emitter->Playing());
+        list.Collect(engine.GetWorld());
+        EXPECT_TRUE(list.emitters.empty()) << look << ": a spent burst draws nothing";
+    }
+    emitter->look = "Confetti";
+    emitter->Restart();
+    SceneDrawList list;
+    list.Collect(engine.GetWorld());
+    std::vector<engine::render::SpriteVertex> none;
+    EXPECT_EQ(engine::render::ParticleSystem::Build(list.emitters, Vector3::Right(), Vector3::Up(), none), 0);
+}
+
+TEST(NullRendererTest, CountsFramesAtTheRenderPhaseAndTakesNoScreenshots) {
+    engine::Engine engine;
+    auto& renderer = engine::render::Renderer::Install(engine, std::make_unique<engine::render::NullRenderer>());
+    EXPECT_EQ(engine::render::Renderer::Find(), &renderer);
+    EXPECT_TRUE(renderer.IsNull());
+    engine::LogCapture log;
+    renderer.CaptureNextFrame("/tmp/never.png");
+    engine.Step(1.0 / 60.0);
+    engine.Step(1.0 / 60.0);
+    EXPECT_EQ(renderer.LastFrameStats().frame, 2);
+    EXPECT_TRUE(renderer.ReadPixels().Empty());
+    EXPECT_TRUE(log.Contains("no screenshot without a window"));
+}
+
+TEST(PngFileTest, RoundTripsAnImageAndRejectsWhatItCannotRead) {
+    Image image;
+    image.width = 37;
+    image.height = 11;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            // Gradients, noise and flat runs: every row filter gets chosen somewhere.
+            image.rgba.push_back(static_cast<std::uint8_t>(x * 7));
+            image.rgba.push_back(static_cast<std::uint8_t>(y * 23));
+            image.rgba.push_back(static_cast<std::uint8_t>((x * 131 + y * 71) % 251));
+            image.rgba.push_back(static_cast<std::uint8_t>(x < 5 ? 0 : 255));
+        }
+    }
+    const std::string path = std::string(::testing::TempDir()) + "/tarvelo-roundtrip.png";
+    ASSERT_TRUE(engine::render::PngFile::Write(path, image));
+    const Image back = engine::render::PngFile::Read(path);
+    EXPECT_EQ(back.width, image.width);
+    EXPECT_EQ(back.height, image.height);
+    EXPECT_EQ(back.rgba, image.rgba);
+
+    engine::LogCapture log;
+    std::FILE* junk = std::fopen(path.c_str(), "wb");
+    std::fputs("not a picture", junk);
+    std::fclose(junk);
+    EXPECT_TRUE(engine::render::PngFile::Read(path).Empty());
+    EXPECT_TRUE(engine::render::PngFile::Read(path + ".missing").Empty());
+    EXPECT_FALSE(engine::render::PngFile::Write("/nonexistent-dir/x.png", image));
+    EXPECT_EQ(log.Lines().size(), 3u);
+    std::remove(path.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// The arena drawn offscreen through both rendering paths (OpenGL 3.3 core, GLES 3.0 on Mesa's llvmpipe) and
+// compared with the stored image of that path. Set TARVELO_UPDATE_GOLDENS=1 to write the images anew (and look
+// at them before committing).
+//
+// Tolerance: a channel may differ by at most 2 levels, at no more than 0.5 % of the pixels. llvmpipe compiles
+// shaders for the CPU it runs on; with or without FMA and with other vector widths, a few edge and glyph pixels
+// round differently by a level or two. Anything that moves, recolours or drops geometry changes thousands of
+// pixels by far more and fails.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/PngFile.h"
+#include "tests/engine/render/OffscreenGl.h"
+#include "tests/engine/render/TestArena.h"
+
+using engine::render::GlProfile;
+using engine::render::GlRenderer;
+using engine::render::Image;
+using engine::render::PngFile;
+using engine::render::Renderer;
+
+namespace {
+
+constexpr int kWidth = 360;
+constexpr int kHeight = 640;
+constexpr int kMaxChannelDifference = 2;
+constexpr double kMaxDifferingShare = 0.005;
+
+struct Difference {
+    int differing = 0;   // pixels with any channel off by more than the tolerance
+    int largest = 0;     // the largest channel difference seen
+};
+
+Difference Compare(const Image& a, const Image& b) {
+    Difference d;
+    for (std::size_t i = 0; i < a.rgba.size(); i += 4) {
+        int worst = 0;
+        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(a.rgba[i + c] - b.rgba[i + c]));
+        d.largest = std::max(d.largest, worst);
+        if (worst > kMaxChannelDifference) ++d.differing;
+    }
+    return d;
+}
+
+class ScreenshotTest : public ::testing::TestWithParam<GlProfile> {
+protected:
+    void SetUp() override {
+        gl = std::make_unique<OffscreenGl>(GetParam(), kWidth, kHeight);
+        ASSERT_TRUE(gl->Ok());
+        engine = std::make_unique<engine::Engine>();
+        auto made = GlRenderer::Create({GetParam(), 4});
+        ASSERT_NE(made, nullptr);
+        renderer = &Renderer::Install(*engine, std::move(made));
+    }
+    void TearDown() override {
+        engine.reset();
+        gl.reset();
+    }
+
+    void ExpectMatchesGolden(const std::string& name) {
+        const Image shot = renderer->ReadPixels();
+        ASSERT_EQ(shot.width, kWidth);
+        ASSERT_EQ(shot.height, kHeight);
+        const std::string file = name + "_" + OffscreenGl::ProfileName(GetParam()) + ".png";
+        const std::string golden = std::string(TARVELO_RENDER_GOLDEN_DIR) + "/" + file;
+        if (std::getenv("TARVELO_UPDATE_GOLDENS") != nullptr) {
+            ASSERT_TRUE(PngFile::Write(golden, shot));
+            GTEST_SKIP() << "wrote " << golden;
+        }
+        const Image expected = PngFile::Read(golden);
+        ASSERT_FALSE(expected.Empty()) << "no stored image " << golden << " (TARVELO_UPDATE_GOLDENS=1 writes it)";
+        ASSERT_EQ(expected.width, shot.width);
+        ASSERT_EQ(expected.height, shot.height);
+        const Difference d = Compare(shot, expected);
+        const std::string actual = std::string(::testing::TempDir()) + "/" + file;
+        if (d.differing > kMaxDifferingShare * kWidth * kHeight) PngFile::Write(actual, shot);
+        EXPECT_LE(d.differing, kMaxDifferingShare * kWidth * kHeight)
+            << d.differing << " pixels differ, by up to " << d.largest << " levels; this frame is in " << actual;
+    }
+
+    std::unique_ptr<OffscreenGl> gl;
+    std::unique_ptr<engine::Engine> engine;
+    Renderer* renderer = nullptr;
+};
+
+TEST_P(ScreenshotTest, ArenaWithBoosterCubesRedMarkerAndBursts) {
+    TestArena::Build();
+    // A fifth of a second: the merge burst is spreading and the explosion is at its brightest.
+    for (int i = 0; i < 12; ++i) engine->Step(1.0 / 60.0);
+    ExpectMatchesGolden("arena");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ScreenshotTest, ::testing::Values(GlProfile::Gl33Core, GlProfile::Gles30),
+                         [](const ::testing::TestParamInfo<GlProfile>& param) {
+                             return OffscreenGl::ProfileName(param.param);
+                         });
+
+}  // namespace
