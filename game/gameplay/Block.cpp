@@ -7,12 +7,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextLabel3D.h"
 #include "engine/tween/Tweens.h"
 #include "game/foundation/ExtensionMethods.h"
 #include "game/gameplay/GPoolManager.h"
 #include "game/gameplay/GameManager.h"
-#include "game/gameplay/MeshRenderer.h"
-#include "game/gameplay/TextLabel3D.h"
 #include "game/online/FirebaseRemoteConfigMgr.h"
 #include "game/screens/AudioSystem.h"
 #include "game/screens/VibrateManager.h"
@@ -114,7 +114,7 @@ void Block::OnInitAfterMatch() {
     isShooting = false;
     for (const auto& label : texts) {
         if (!label) continue;
-        TextLabel3D* l = label.Get();
+        engine::TextLabel3D* l = label.Get();
         Tweens::Kill(l);
         l->SetAlpha(0.0f);
         Tween::To(

@@ -19,14 +19,13 @@
 namespace engine {
 class BoxCollider;
 class Collider;
+class MeshRenderer;
 class Prefab;
 class Rigidbody;
+class TextLabel3D;
 }  // namespace engine
 
 namespace game {
-
-class MeshRenderer;
-class TextLabel3D;
 
 class Block : public engine::Component {
 public:
@@ -36,10 +35,10 @@ public:
     engine::Ref<engine::BoxCollider> BlockTrigger;
     engine::Ref<engine::SceneObject> GoldPart;
     engine::Ref<engine::SceneObject> BlackPart;
-    engine::Ref<MeshRenderer> Renderer;
+    engine::Ref<engine::MeshRenderer> Renderer;
     const engine::Prefab* ImpactEffect = nullptr;
-    engine::Ref<MeshRenderer> RainbowRenderer;
-    std::vector<engine::Ref<TextLabel3D>> texts;
+    engine::Ref<engine::MeshRenderer> RainbowRenderer;
+    std::vector<engine::Ref<engine::TextLabel3D>> texts;
 
     bool IsGold() const { return isGold; }
     bool IsBlack() const { return isBlack; }

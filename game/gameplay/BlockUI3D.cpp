@@ -1,8 +1,8 @@
 #include "game/gameplay/BlockUI3D.h"
 
 #include "engine/core/SceneObject.h"
-#include "game/gameplay/MeshRenderer.h"
-#include "game/gameplay/TextLabel3D.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextLabel3D.h"
 
 namespace game {
 

@@ -5,19 +5,20 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
-#include "engine/core/Component.h"
+namespace engine {
+class MeshRenderer;
+class TextLabel3D;
+}  // namespace engine
 
 namespace game {
 
-class MeshRenderer;
-class TextLabel3D;
-
 class BlockUI3D : public engine::Component {
 public:
-    engine::Ref<MeshRenderer> mrBlock;
-    std::vector<engine::Ref<TextLabel3D>> txtNumbers;
+    engine::Ref<engine::MeshRenderer> mrBlock;
+    std::vector<engine::Ref<engine::TextLabel3D>> txtNumbers;
 
     // Every label shows `s`; the body takes colour `c`.
     void UpdateBlockUI(const std::string& s, engine::Color c);

@@ -14,6 +14,7 @@
 #include "engine/json/Parse.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
@@ -24,7 +25,6 @@
 #include "game/gameplay/Block.h"
 #include "game/gameplay/BlockIndexController.h"
 #include "game/gameplay/GPoolManager.h"
-#include "game/gameplay/SpriteRenderer.h"
 #include "game/online/FirebaseRemoteConfigMgr.h"
 #include "game/online/FirebaseServer.h"
 #include "game/screens/AudioSystem.h"
@@ -526,7 +526,7 @@ void GameManager::RemoveFromMatching(const Block* block) {
 
 void GameManager::PlaySequenceWarning() {
     SequenceSprite = engine::Sequence::Create();
-    SpriteRenderer* sprite = SpriteWarning.Get();
+    engine::SpriteRenderer* sprite = SpriteWarning.Get();
     if (sprite != nullptr) {
         Tweens::Kill(sprite);
         sprite->SetColor(WarningNormal);
@@ -553,7 +553,7 @@ void GameManager::PlaySequenceWarning() {
 
 void GameManager::CancelWarning() {
     SequenceSprite.Kill(false);
-    SpriteRenderer* sprite = SpriteWarning.Get();
+    engine::SpriteRenderer* sprite = SpriteWarning.Get();
     if (sprite == nullptr) return;
     Tweens::Kill(sprite);
     Tween::To(

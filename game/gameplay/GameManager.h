@@ -30,12 +30,12 @@
 namespace engine {
 class Camera;
 class Prefab;
+class SpriteRenderer;
 }  // namespace engine
 
 namespace game {
 
 class Block;
-class SpriteRenderer;
 
 class GameManager : public SingletonMono<GameManager> {
 public:
@@ -51,7 +51,7 @@ public:
     const engine::Prefab* CannonBallExplose = nullptr;
     // Layers (bit n = layer n) the danger-zone query looks at.
     std::uint32_t BoxOverlap = 0;
-    engine::Ref<SpriteRenderer> SpriteWarning;
+    engine::Ref<engine::SpriteRenderer> SpriteWarning;
     engine::Color WarningNormal;
     engine::Color WarningRed;
     // The in-game screen's canvas rectangle and its two booster buttons (UI objects).

@@ -4,10 +4,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/gameplay/BlockIndexController.h"
 #include "game/gameplay/GameManager.h"
-#include "game/gameplay/MeshRenderer.h"
-#include "game/gameplay/SpriteRenderer.h"
 #include "game/scenes/ArenaLayout.h"
 #include "game/scenes/Prefabs.h"
 
@@ -28,7 +28,7 @@ SceneObject* Wall(const char* name, SceneObject* parent, Vector3 center, Vector3
     // A unit box scaled to size: the collider and the drawn mesh follow the object's scale alike.
     wall->GetTransform().SetLocalScale(size);
     wall->AddComponent<engine::BoxCollider>();
-    auto* renderer = wall->AddComponent<MeshRenderer>();
+    auto* renderer = wall->AddComponent<engine::MeshRenderer>();
     renderer->SetColor(color);
     renderer->SetMesh("Box");
     return wall;
@@ -72,14 +72,14 @@ Arena BuildArena() {
     SceneObject* director = engine::CreateObject("Director", arena.root);
     director->GetTransform().SetPosition({kInitPos.x, kDirectorY, (kInitPos.z + kFarWallZ) * 0.5f});
     director->GetTransform().SetLocalScale({1.0f, 1.0f, kFarWallZ - kInitPos.z});
-    auto* guide = director->AddComponent<SpriteRenderer>();
+    auto* guide = director->AddComponent<engine::SpriteRenderer>();
     guide->SetSprite("Director");
     guide->SetColor({1.0f, 1.0f, 1.0f, 0.5f});
 
     SceneObject* warning = engine::CreateObject("SpriteWarning", arena.root);
     warning->GetTransform().SetPosition(kSpriteWarningPos);
     warning->GetTransform().SetLocalScale(kSpriteWarningScale);
-    auto* marker = warning->AddComponent<SpriteRenderer>();
+    auto* marker = warning->AddComponent<engine::SpriteRenderer>();
     marker->SetSprite("Warning");
     marker->SetColor(kWarningNormal);
 

@@ -7,10 +7,11 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/TextLabel3D.h"
 #include "game/gameplay/Block.h"
-#include "game/gameplay/MeshRenderer.h"
 #include "game/gameplay/PooledEffect.h"
-#include "game/gameplay/TextLabel3D.h"
 #include "game/scenes/ArenaLayout.h"
 
 namespace game::arena {
@@ -40,7 +41,7 @@ SceneObject* Overlay(engine::World& world, const char* name, SceneObject* parent
     SceneObject* part = world.CreateObject(name, parent);
     part->GetTransform().SetLocalScale({kOverlayEdge, kOverlayEdge, kOverlayEdge});
     part->SetLayer(kBlockLayer);
-    auto* renderer = part->AddComponent<MeshRenderer>();
+    auto* renderer = part->AddComponent<engine::MeshRenderer>();
     renderer->SetMesh("CubeShell");
     renderer->SetTexture(texture);
     renderer->SetColor(color);
@@ -61,7 +62,7 @@ SceneObject* BuildBlock(engine::World& world) {
     auto* trigger = root->AddComponent<engine::BoxCollider>();
     trigger->SetTrigger(true);
     trigger->SetSize({kTriggerEdge, kTriggerEdge, kTriggerEdge});
-    auto* renderer = root->AddComponent<MeshRenderer>();
+    auto* renderer = root->AddComponent<engine::MeshRenderer>();
     renderer->SetMesh("RoundedCube");
 
     auto* block = root->AddComponent<Block>();
@@ -75,11 +76,11 @@ SceneObject* BuildBlock(engine::World& world) {
         labelObject->SetLayer(kBlockLayer);
         labelObject->GetTransform().SetLocalPosition(face.position);
         labelObject->GetTransform().SetLocalEulerAngles(face.euler);
-        block->texts.emplace_back(labelObject->AddComponent<TextLabel3D>());
+        block->texts.emplace_back(labelObject->AddComponent<engine::TextLabel3D>());
     }
     SceneObject* gold = Overlay(world, "GoldPart", root, "Rainbow", engine::Color::White());
     block->GoldPart = gold;
-    block->RainbowRenderer = gold->GetComponent<MeshRenderer>();
+    block->RainbowRenderer = gold->GetComponent<engine::MeshRenderer>();
     block->BlackPart = Overlay(world, "BlackPart", root, "Boom", engine::Color::FromBytes(30, 30, 36));
     return root;
 }
@@ -90,6 +91,12 @@ SceneObject* BuildEffect(engine::World& world, const char* name, const char* loo
     effect->look = look;
     effect->duration = seconds;
     effect->realTime = realTime;
+    // What the player sees: the renderer's burst of the same look, playing each time the pool hands
+    // the effect out.
+    auto* burst = root->AddComponent<engine::ParticleEmitter>();
+    burst->look = look;
+    burst->duration = seconds;
+    burst->realTime = realTime;
     return root;
 }
 

@@ -10,6 +10,8 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextLabel3D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -20,8 +22,6 @@
 #include "engine/ui/Text.h"
 #include "game/gameplay/BlockUI3D.h"
 #include "game/gameplay/GameManager.h"
-#include "game/gameplay/MeshRenderer.h"
-#include "game/gameplay/TextLabel3D.h"
 #include "game/screens/GameState.h"
 #include "game/screens/StateCompliment.h"
 #include "game/screens/StateContinue.h"
@@ -148,9 +148,9 @@ BlockUI3D* CubePreview(const std::string& name, SceneObject* panel, Vector2 posi
     SceneObject* parent = Place(name + "Parent", panel, {0.5f, 0.5f}, position, {260.0f, 260.0f});
     SceneObject* cube = Stretch(name, parent);
     BlockUI3D* preview = cube->AddComponent<BlockUI3D>();
-    preview->mrBlock = cube->AddComponent<MeshRenderer>();
+    preview->mrBlock = cube->AddComponent<engine::MeshRenderer>();
     SceneObject* label = Stretch("Label", cube);
-    preview->txtNumbers.emplace_back(label->AddComponent<TextLabel3D>());
+    preview->txtNumbers.emplace_back(label->AddComponent<engine::TextLabel3D>());
     return preview;
 }
 

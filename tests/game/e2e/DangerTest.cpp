@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/data/GameData.h"
 #include "game/gameplay/Block.h"
 #include "game/gameplay/GameManager.h"
-#include "game/gameplay/SpriteRenderer.h"
 #include "game/online/FirebaseServer.h"
 #include "game/screens/AudioSystem.h"
 #include "game/screens/StateContinue.h"

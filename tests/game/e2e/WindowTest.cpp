@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Input.h"
+#include "engine/render/TextLabel3D.h"
 #include "game/gameplay/Block.h"
 #include "game/gameplay/BlockIndexController.h"
 #include "game/gameplay/BlockUI3D.h"
 #include "game/gameplay/GPoolManager.h"
 #include "game/gameplay/GameManager.h"
-#include "game/gameplay/TextLabel3D.h"
 #include "game/screens/StateManager.h"
 #include "game/screens/StateTerminate.h"
 #include "tests/game/HeadlessGame.h"

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/core/Time.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextLabel3D.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -11,8 +13,6 @@
 #include "game/data/GameData.h"
 #include "game/gameplay/BlockIndexController.h"
 #include "game/gameplay/BlockUI3D.h"
-#include "game/gameplay/MeshRenderer.h"
-#include "game/gameplay/TextLabel3D.h"
 #include "game/screens/AudioSystem.h"
 #include "game/screens/StateContinue.h"
 #include "game/screens/StateRating.h"
