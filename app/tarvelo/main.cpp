@@ -16,6 +16,7 @@
 #include <string_view>
 #include <thread>
 
+#include "OnlineBackend.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -46,6 +47,7 @@ struct Options {
     bool headless = false;
     bool gles = false;
     std::string screenshot;
+    std::string backendUrl;  // empty: run the backend in-process
     bool help = false;
     std::string error;
 };
@@ -76,6 +78,8 @@ Options Parse(int argc, char** argv) {
             if (const char* v = value()) engine::DataDirectory::SetOverride(v);
         } else if (arg == "--screenshot") {
             if (const char* v = value()) o.screenshot = v;
+        } else if (arg == "--backend") {
+            if (const char* v = value()) o.backendUrl = v;
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--gles") {
@@ -90,7 +94,7 @@ Options Parse(int argc, char** argv) {
 
 constexpr const char* kUsage =
     "Usage: tarvelo [--headless] [--gles] [--frames N | --seconds S] [--screenshot FILE] [--seed N]\n"
-    "               [--data-dir DIR]\n"
+    "               [--data-dir DIR] [--backend URL]\n"
     "  --headless        no window: null renderer, silent audio (default 180 frames)\n"
     "  --gles            draw with OpenGL ES 3.0 instead of OpenGL 3.3 core\n"
     "  --frames N        stop after N frames (default: when the window closes)\n"
@@ -98,6 +102,7 @@ constexpr const char* kUsage =
     "  --screenshot FILE write the last frame as a PNG; the run uses a fixed 1/60 s clock\n"
     "  --seed N          fixed random seed for a repeatable game\n"
     "  --data-dir DIR    where the player's data lives (also TARVELO_DATA_DIR)\n"
+    "  --backend URL     the backend to use (also TARVELO_BACKEND_URL); default: one run in-process\n"
     "SDL_VIDEODRIVER=offscreen draws without a display.\n";
 
 void OpenScene(engine::Engine& engine) {
@@ -117,6 +122,7 @@ int RunHeadless(const Options& options) {
     engine::Engine& engine = harness.GetEngine();
     engine::audio::AudioDevice::InstallNull(engine, TARVELO_ASSETS_DIR);
     engine::render::Renderer::Install(engine, std::make_unique<engine::render::NullRenderer>());
+    OnlineBackend online(options.backendUrl, engine::DataDirectory::Path());
     OpenScene(engine);
 
     const int frames = options.frames > 0 ? options.frames : 180;
@@ -164,6 +170,7 @@ int RunWindow(const Options& options, Clock::time_point started) {
         } else {
             engine::render::Renderer& renderer = engine::render::Renderer::Install(engine, std::move(made));
             renderer.AddPass(std::make_unique<engine::render::UiPass>());
+            OnlineBackend online(options.backendUrl, engine::DataDirectory::Path());
             OpenScene(engine);
 
             // Any older file of that name goes first, so that what is there afterwards is this run's frame.
@@ -216,6 +223,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!options.screenshot.empty() && options.frames == 0) options.frames = 1;
+    if (options.backendUrl.empty()) {
+        if (const char* env = std::getenv("TARVELO_BACKEND_URL")) options.backendUrl = env;
+    }
 
     const std::string dataDir = engine::DataDirectory::Path();
     engine::PreferenceStore::Open(dataDir + "/" + engine::PreferenceStore::kDefaultFileName);

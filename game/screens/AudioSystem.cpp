@@ -2,21 +2,31 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "game/data/GameData.h"
 #include "game/screens/sfxCtrl.h"
 
 namespace game {
 
-std::map<std::string, float> AudioSystem::allMusic;
+std::map<std::string, std::shared_ptr<const engine::audio::AudioClip>, std::less<>> AudioSystem::allMusic;
 engine::Ref<engine::SceneObject> AudioSystem::sfxGo;
 std::vector<engine::Ref<engine::SceneObject>> AudioSystem::sfxs;
 std::array<AudioSystem::EffectRequest, AudioSystem::kHistorySize> AudioSystem::sHistory;
 std::size_t AudioSystem::sNext = 0;
 long long AudioSystem::sTotal = 0;
+std::set<std::string, std::less<>> AudioSystem::sUnknown;
 
 void AudioSystem::Init() {
     allMusic.clear();
+    if (engine::audio::AudioDevice* device = engine::audio::AudioDevice::Find()) {
+        for (std::shared_ptr<const engine::audio::AudioClip>& clip : device->LoadAllClips()) {
+            const std::string name = clip->Name();
+            allMusic.emplace(name, std::move(clip));
+        }
+    }
     sfxs.clear();
     engine::SceneObject* parent = engine::CreateObject("sfx");
     parent->GetTransform().SetPosition(engine::Vector3());
@@ -27,21 +37,17 @@ void AudioSystem::Init() {
 void AudioSystem::playEffect(std::string_view sound, float volume) {
     if (!GameData::GetIsSound()) return;
     Record(sound, volume, false);
+    if (engine::audio::AudioDevice::Find() == nullptr) return;
+    MakeEffect(sound, volume, false);
 }
 
-engine::SceneObject* AudioSystem::playEffectLoop(const std::string& sound, float volume) {
+engine::SceneObject* AudioSystem::playEffectLoop(std::string_view sound, float volume) {
     if (!GameData::GetIsSound()) return nullptr;
     Record(sound, volume, true);
-    engine::SceneObject* effect = engine::CreateObject(sound, sfxGo.Get());
-    sfxCtrl* ctrl = effect->AddComponent<sfxCtrl>();
-    if (allMusic.count(sound) != 0) ctrl->sfx = sound;
-    ctrl->volume = volume;
-    ctrl->loop = true;
-    sfxs.emplace_back(effect);
-    return effect;
+    return MakeEffect(sound, volume, true);
 }
 
-void AudioSystem::PlayOneShotEffect(const std::string& sound) {
+void AudioSystem::PlayOneShotEffect(std::string_view sound) {
     if (GameData::GetIsSound()) playEffect(sound, 1.0f);
 }
 
@@ -63,6 +69,29 @@ void AudioSystem::ResumeSound() {
     for (const engine::Ref<engine::SceneObject>& effect : sfxs) {
         if (sfxCtrl* ctrl = effect ? effect->GetComponent<sfxCtrl>() : nullptr) ctrl->ResumeSfx();
     }
+}
+
+engine::SceneObject* AudioSystem::MakeEffect(std::string_view sound, float volume, bool loop) {
+    // Under sfxGo at the origin; should sfxGo be gone (a scene switch before the next Init), the effect
+    // stands alone at the origin rather than being lost.
+    engine::SceneObject* effect = engine::CreateObject(std::string(sound), sfxGo.Get());
+    sfxCtrl* ctrl = effect->AddComponent<sfxCtrl>();
+    ctrl->sfx = FindClip(sound);
+    ctrl->volume = volume;
+    ctrl->loop = loop;
+    sfxs.emplace_back(effect);
+    return effect;
+}
+
+std::shared_ptr<const engine::audio::AudioClip> AudioSystem::FindClip(std::string_view sound) {
+    if (const auto found = allMusic.find(sound); found != allMusic.end()) return found->second;
+    // A name with no clip plays nothing (its object removes itself); said once per name, and only when a
+    // device could have had it.
+    if (engine::audio::AudioDevice::Find() != nullptr && sUnknown.find(sound) == sUnknown.end()) {
+        sUnknown.emplace(sound);
+        engine::Log::Warning("[AudioSystem] no sound named \"" + std::string(sound) + "\": it plays nothing");
+    }
+    return nullptr;
 }
 
 std::vector<AudioSystem::EffectRequest> AudioSystem::Requests() {

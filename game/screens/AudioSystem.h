@@ -1,15 +1,25 @@
 #pragma once
-// Sound effects played by name. Until the engine plays clips, this is the recording version: every
-// request that passes the sound switch (GameData::GetIsSound) is recorded, with its volume, in a
-// history of the last kHistorySize requests, and nothing is heard. A one-shot effect leaves no object
-// behind; a looping effect is an object under "sfx" carrying an sfxCtrl, ended by the caller
-// (RemoveEffect, then destroy). The names the game plays are listed with their callers in README.md.
+// Sound effects played by name. Each effect is a throw-away object under "sfx" carrying an sfxCtrl, which
+// plays the clip through an AudioSource on its first frame and removes itself once the clip has had twice
+// its length of game time; a looping effect lives until its caller removes it (RemoveEffect, then destroy).
+// Every play is skipped while the sound switch (GameData::GetIsSound) is off: no object is made. The names
+// the game plays are listed with their callers in README.md.
 //
-// Recording allocates nothing once the history is full of names no longer than kNameCapacity
-// characters, so a frame that plays sounds stays allocation-free after warm-up. Main thread only.
+// Clips come from the engine's AudioDevice, which the app installs before the game scene is built. With no
+// device (headless tests, benchmarks) nothing can sound, so a one-shot effect makes no object at all and is
+// only recorded; a looping one still gets its object (the caller ends it), which finds no clip and removes
+// itself on its first frame.
+//
+// Every request that passes the sound switch is also recorded, with its volume, in a history of the last
+// kHistorySize requests (tests read it). Recording allocates nothing once the history is full of names no
+// longer than kNameCapacity characters, and a one-shot effect without a device does nothing else, so a
+// frame that plays sounds headless stays allocation-free after warm-up. Main thread only.
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,24 +27,28 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
+namespace engine::audio {
+class AudioClip;
+}
+
 namespace game {
 
 class AudioSystem {
 public:
-    // Clip name to clip length in seconds; empty until the engine loads clips from "Sounds/".
-    static std::map<std::string, float> allMusic;
+    // Clip name to the loaded clip; filled by Init from the device's "Sounds" folder, empty without a device.
+    static std::map<std::string, std::shared_ptr<const engine::audio::AudioClip>, std::less<>> allMusic;
     // The parent of every effect object, named "sfx", at the world origin; made by Init.
     static engine::Ref<engine::SceneObject> sfxGo;
     // Live effect objects, oldest first.
     static std::vector<engine::Ref<engine::SceneObject>> sfxs;
 
-    // Once, before any effect plays: clears allMusic and sfxs and makes sfxGo.
+    // Once, before any effect plays: reloads allMusic, empties sfxs and makes sfxGo.
     static void Init();
     static void playEffect(std::string_view sound, float volume);
     // The looping effect's object; none while the sound switch is off.
-    static engine::SceneObject* playEffectLoop(const std::string& sound, float volume);
-    static void PlayOneShotEffect(const std::string& sound);
-    // Drops GO from sfxs; it does not destroy it.
+    static engine::SceneObject* playEffectLoop(std::string_view sound, float volume);
+    static void PlayOneShotEffect(std::string_view sound);
+    // Drops GO (and any effect already gone) from sfxs; it does not destroy it.
     static void RemoveEffect(engine::SceneObject* GO);
     // With the sound switch on: every live effect pauses / resumes.
     static void PauseSound();
@@ -59,11 +73,15 @@ public:
     static void ClearRequests();
 
 private:
+    static engine::SceneObject* MakeEffect(std::string_view sound, float volume, bool loop);
+    static std::shared_ptr<const engine::audio::AudioClip> FindClip(std::string_view sound);
     static void Record(std::string_view sound, float volume, bool loop);
 
     static std::array<EffectRequest, kHistorySize> sHistory;
     static std::size_t sNext;
     static long long sTotal;
+    // Names played while a device was installed that it has no clip for; each is logged once.
+    static std::set<std::string, std::less<>> sUnknown;
 };
 
 }  // namespace game

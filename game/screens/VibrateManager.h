@@ -1,14 +1,15 @@
 #pragma once
-// The one gate for haptics: silent while the haptics switch (GameData::GetIsVibrate) is off, with no
-// fallback to a plain vibration. Until the haptics plug-in is wired in, this is the recording version:
-// it counts the requests that pass the switch, by type, and feels nothing. Counting allocates nothing.
+// The one gate for haptics: silent while the haptics switch (GameData::GetIsVibrate) is off; otherwise the
+// request goes to the haptics plug-in (services::Haptics), with no fallback to a plain vibration on a device
+// without haptics. It also counts, by type, the requests that passed the switch (tests read them). Counting
+// allocates nothing. Main thread only.
 #include <array>
 
 #include "game/foundation/SingletonMono.h"
 
 namespace game {
 
-// The two impacts the game asks for; they must feel different on a device.
+// The two impacts the game asks for; they feel different on a device.
 enum class HapticTypes { LightImpact, MediumImpact };
 
 class VibrateManager : public SingletonMono<VibrateManager> {

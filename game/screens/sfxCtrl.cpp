@@ -1,18 +1,29 @@
 #include "game/screens/sfxCtrl.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "game/screens/AudioSystem.h"
 
 namespace game {
 
 void sfxCtrl::Start() {
-    if (sfx.empty()) {
+    if (sfx == nullptr) {
         Expire();
         return;
     }
-    const auto clip = AudioSystem::allMusic.find(sfx);
-    totalTime = clip != AudioSystem::allMusic.end() ? 2.0f * clip->second : 0.0f;
+    engine::audio::AudioSource* source = GetSceneObject().AddComponent<engine::audio::AudioSource>();
+    AS = source;
+    source->SetClip(sfx);
+    totalTime = 2.0f * static_cast<float>(sfx->Length());
+    source->SetVolume(volume);
+    source->SetLoop(loop);
+    source->Play();
+    // Paused before its first frame (PauseSound in the frame it was played): it waits, from the start of
+    // the clip, for ResumeSfx like every other paused effect.
+    if (isPause) source->Pause();
 }
 
 void sfxCtrl::Update() {
@@ -22,11 +33,15 @@ void sfxCtrl::Update() {
 }
 
 void sfxCtrl::PauseSfx() {
-    if (!isPause) isPause = true;
+    if (isPause) return;
+    if (engine::audio::AudioSource* source = AS.Get()) source->Pause();
+    isPause = true;
 }
 
 void sfxCtrl::ResumeSfx() {
-    if (isPause) isPause = false;
+    if (!isPause) return;
+    if (engine::audio::AudioSource* source = AS.Get()) source->UnPause();
+    isPause = false;
 }
 
 void sfxCtrl::Expire() {

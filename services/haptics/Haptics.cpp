@@ -1,5 +1,6 @@
 #include "services/haptics/Haptics.h"
 
+#include <array>
 #include <utility>
 
 namespace services {
@@ -9,7 +10,10 @@ namespace {
 struct HapticsState {
     HapticDriver* driver = nullptr;
     Haptics::RumbleHook rumble;
-    std::deque<HapticType> requests;
+    // A fixed ring of the latest requests: recording one allocates nothing, however long the game.
+    std::array<HapticType, Haptics::kKeptRequests> requests{};
+    std::size_t next = 0;
+    std::size_t kept = 0;
     std::size_t lightCount = 0;
     std::size_t mediumCount = 0;
 };
@@ -23,8 +27,9 @@ HapticsState& State() {
 
 void Haptics::Play(HapticType type) {
     HapticsState& state = State();
-    state.requests.push_back(type);
-    if (state.requests.size() > kKeptRequests) state.requests.pop_front();
+    state.requests[state.next] = type;
+    state.next = (state.next + 1) % kKeptRequests;
+    if (state.kept < kKeptRequests) ++state.kept;
     ++(type == HapticType::ImpactLight ? state.lightCount : state.mediumCount);
 
     if (state.driver != nullptr) {
@@ -40,7 +45,14 @@ void Haptics::Play(HapticType type) {
 void Haptics::SetDriver(HapticDriver* driver) { State().driver = driver; }
 void Haptics::SetRumbleHook(RumbleHook hook) { State().rumble = std::move(hook); }
 
-const std::deque<HapticType>& Haptics::Requests() { return State().requests; }
+std::vector<HapticType> Haptics::Requests() {
+    const HapticsState& state = State();
+    std::vector<HapticType> out;
+    out.reserve(state.kept);
+    std::size_t first = (state.next + kKeptRequests - state.kept) % kKeptRequests;
+    for (std::size_t i = 0; i < state.kept; ++i) out.push_back(state.requests[(first + i) % kKeptRequests]);
+    return out;
+}
 
 std::size_t Haptics::Count(HapticType type) {
     return type == HapticType::ImpactLight ? State().lightCount : State().mediumCount;
@@ -48,7 +60,8 @@ std::size_t Haptics::Count(HapticType type) {
 
 void Haptics::ClearRequests() {
     HapticsState& state = State();
-    state.requests.clear();
+    state.next = 0;
+    state.kept = 0;
     state.lightCount = 0;
     state.mediumCount = 0;
 }

@@ -7,7 +7,7 @@
 // No fallback to a plain vibration: a device without haptics gets none. Whether haptics are wanted at all
 // (the player's switch) is the caller's business. Main thread only.
 #include <cstddef>
-#include <deque>
+#include <vector>
 #include <functional>
 
 namespace services {
@@ -48,7 +48,7 @@ public:
     // An empty hook removes it.
     static void SetRumbleHook(RumbleHook hook);
 
-    static const std::deque<HapticType>& Requests();
+    static std::vector<HapticType> Requests();
     static std::size_t Count(HapticType type);
     // Forgets the requests and counts; for tests.
     static void ClearRequests();

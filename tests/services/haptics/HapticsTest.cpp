@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
+#include <vector>
 #include <vector>
 
 using services::HapticDriver;
@@ -38,7 +38,7 @@ TEST_F(HapticsTest, RequestsAreRecordedInOrderWithNothingInstalled) {
     Haptics::ImpactMedium();
     Haptics::ImpactLight();
     EXPECT_EQ(Haptics::Requests(),
-              (std::deque<HapticType>{HapticType::ImpactLight, HapticType::ImpactMedium, HapticType::ImpactLight}));
+              (std::vector<HapticType>{HapticType::ImpactLight, HapticType::ImpactMedium, HapticType::ImpactLight}));
     EXPECT_EQ(Haptics::Count(HapticType::ImpactLight), 2u);
     EXPECT_EQ(Haptics::Count(HapticType::ImpactMedium), 1u);
 }

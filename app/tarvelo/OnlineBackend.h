@@ -1,0 +1,33 @@
+#pragma once
+// The backend the game talks to. With no address given it runs tarvelo-server in-process on loopback
+// (an ephemeral port, its SQLite file in the player's data directory, the development identity
+// provider on so that "Sign in with Google" works offline) and points the cloud SDK at it, so one
+// command plays with working sign-in and leaderboards. With an address (--backend URL or
+// TARVELO_BACKEND_URL) the SDK talks to that server instead.
+#include <memory>
+#include <string>
+
+namespace server {
+class Server;
+}
+namespace services::cloud {
+class App;
+}
+
+class OnlineBackend {
+public:
+    // Needs the current engine (the SDK queues its main-thread callbacks on its dispatcher). Failures
+    // are logged; the game then runs offline.
+    OnlineBackend(const std::string& backendUrl, const std::string& dataDirectory);
+    ~OnlineBackend();
+    OnlineBackend(const OnlineBackend&) = delete;
+    OnlineBackend& operator=(const OnlineBackend&) = delete;
+
+    // The address the SDK uses; empty when no backend could be had.
+    const std::string& Url() const { return mUrl; }
+
+private:
+    std::unique_ptr<server::Server> mServer;
+    std::unique_ptr<services::cloud::App> mApp;
+    std::string mUrl;
+};
