@@ -51,7 +51,7 @@ cmd_play() {
   step "build tarvelo (release, $JOBS jobs)"
   cmake --build --preset release --target tarvelo -j"$JOBS"
   step "run"
-  exec build/release/app/tarvelo "$@"
+  exec build/release/app/tarvelo/tarvelo "$@"
 }
 
 cmd_bench() {
