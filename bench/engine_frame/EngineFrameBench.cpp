@@ -10,23 +10,12 @@
 #include <new>
 #include <vector>
 
+#include "bench/common/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/harness/HeadlessHarness.h"
 #include "engine/task/TaskScheduler.h"
 #include "engine/tween/Tween.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 constexpr int kObjects = 2000;
@@ -74,13 +63,13 @@ struct Scene {
 
 void BM_EngineFrame(benchmark::State& state) {
     Scene scene(true);
-    long long allocationsBefore = gAllocations.load();
+    long long allocationsBefore = bench::AllocationCount();
     long long frames = 0;
     for (auto _ : state) {
         scene.harness.Step();
         ++frames;
     }
-    double perFrame = static_cast<double>(gAllocations.load() - allocationsBefore) / static_cast<double>(frames);
+    double perFrame = static_cast<double>(bench::AllocationCount() - allocationsBefore) / static_cast<double>(frames);
     state.counters["allocs_per_frame"] = perFrame;
     state.counters["ns_per_object"] =
         benchmark::Counter(static_cast<double>(frames) * kObjects, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

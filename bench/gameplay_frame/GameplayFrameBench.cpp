@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -34,18 +35,6 @@
 #include "game/scenes/ArenaLayout.h"
 #include "game/scenes/GameScene.h"
 #include "game/screens/StateManager.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -265,12 +254,12 @@ Figures Measure(int cubes) {
         for (int frame = 0; frame < kMeasuredFrames; ++frame) {
             frameOfPlay(frame);
             bool playing = engine::Time::TimeScale() == 1.0f;
-            long long allocationsBefore = gAllocations.load();
+            long long allocationsBefore = bench::AllocationCount();
             auto start = Clock::now();
             harness.Step();
             if (!playing) continue;
             gameTime += Clock::now() - start;
-            allocations += gAllocations.load() - allocationsBefore;
+            allocations += bench::AllocationCount() - allocationsBefore;
             ++counted;
             bullet.Mirror(gm);
             start = Clock::now();
