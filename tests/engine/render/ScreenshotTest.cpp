@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PngFile.h"
+#include "tests/engine/render/GoldenImage.h"
 #include "tests/engine/render/OffscreenGl.h"
 #include "tests/engine/render/TestArena.h"
 
@@ -28,24 +29,7 @@ namespace {
 
 constexpr int kWidth = 360;
 constexpr int kHeight = 640;
-constexpr int kMaxChannelDifference = 2;
-constexpr double kMaxDifferingShare = 0.005;
-
-struct Difference {
-    int differing = 0;   // pixels with any channel off by more than the tolerance
-    int largest = 0;     // the largest channel difference seen
-};
-
-Difference Compare(const Image& a, const Image& b) {
-    Difference d;
-    for (std::size_t i = 0; i < a.rgba.size(); i += 4) {
-        int worst = 0;
-        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(a.rgba[i + c] - b.rgba[i + c]));
-        d.largest = std::max(d.largest, worst);
-        if (worst > kMaxChannelDifference) ++d.differing;
-    }
-    return d;
-}
+using imagecompare::kMaxDifferingShare;
 
 class ScreenshotTest : public ::testing::TestWithParam<GlProfile> {
 protected:
@@ -76,7 +60,7 @@ protected:
         ASSERT_FALSE(expected.Empty()) << "no stored image " << golden << " (TARVELO_UPDATE_GOLDENS=1 writes it)";
         ASSERT_EQ(expected.width, shot.width);
         ASSERT_EQ(expected.height, shot.height);
-        const Difference d = Compare(shot, expected);
+        const imagecompare::Difference d = imagecompare::Compare(shot, expected);
         const std::string actual = std::string(::testing::TempDir()) + "/" + file;
         if (d.differing > kMaxDifferingShare * kWidth * kHeight) PngFile::Write(actual, shot);
         EXPECT_LE(d.differing, kMaxDifferingShare * kWidth * kHeight)
