@@ -57,9 +57,14 @@ void SceneObject::RefreshActiveInHierarchy() {
             if (mActiveInHierarchy != now) return;  // a callback flipped us back; that call finished the walk
         }
     }
-    // By index, not over a copy (pool spawns flip whole cube trees every shot): a callback that
-    // reparents a child shortens the list, and the walk simply sees the list as it is now.
-    for (std::size_t i = 0; i < mChildren.size(); ++i) mChildren[i]->RefreshActiveInHierarchy();
+    // By index, not over a copy (pool spawns flip whole cube trees every shot). A callback may
+    // reparent children; when the list changed under the walk it starts again from the front, which
+    // is safe because a child already in its right state returns at once.
+    for (std::size_t i = 0; i < mChildren.size(); ++i) {
+        SceneObject* child = mChildren[i];
+        child->RefreshActiveInHierarchy();
+        if (i >= mChildren.size() || mChildren[i] != child) i = static_cast<std::size_t>(-1);
+    }
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {

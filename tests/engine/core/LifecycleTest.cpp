@@ -127,3 +127,30 @@ TEST(Lifecycle, FindObjectOfTypeSkipsInactive) {
     EXPECT_EQ(e.GetWorld().Find("second"), second);
 }
 }  // namespace
+
+namespace {
+// A child's OnDisable moves its own object elsewhere (as returning an object to the pool does): the
+// siblings after it still go inactive.
+TEST(Lifecycle, DeactivationStaysRightWhenACallbackReparentsAChild) {
+    engine::Engine e;
+    auto* parent = e.GetWorld().CreateObject("parent");
+    auto* pool = e.GetWorld().CreateObject("pool");
+    auto* first = e.GetWorld().CreateObject("first", parent);
+    auto* second = e.GetWorld().CreateObject("second", parent);
+    auto* third = e.GetWorld().CreateObject("third", parent);
+    struct MoveSibling : engine::Component {
+        engine::SceneObject* sibling = nullptr;
+        engine::SceneObject* to = nullptr;
+        void OnDisable() override {
+            if (sibling && sibling->Parent() != to) sibling->SetParent(to, false);
+        }
+    };
+    auto* mover = first->AddComponent<MoveSibling>();
+    mover->sibling = first;
+    mover->to = pool;
+    parent->SetActive(false);
+    EXPECT_EQ(first->Parent(), pool);
+    EXPECT_FALSE(second->ActiveInHierarchy());
+    EXPECT_FALSE(third->ActiveInHierarchy());
+}
+}  // namespace
