@@ -81,16 +81,17 @@ void World::Deactivate(Component& c) {
 }
 
 void World::RunStarts() {
-    // Start may add components; those start next frame, before their first Update.
-    std::vector<Component*> pending;
-    pending.swap(mPendingStart);
-    for (Component* c : pending) {
+    // Start may add components; those start next frame, before their first Update. The two lists
+    // trade places each frame and keep their storage (a pool spawn queues Starts every shot).
+    mStarting.swap(mPendingStart);
+    for (Component* c : mStarting) {
         if (c == nullptr) continue;
         c->mStartQueued = false;
         if (c->mStarted || !c->IsActiveAndEnabled()) continue;
         c->mStarted = true;
         c->Start();
     }
+    mStarting.clear();
 }
 
 void World::RunUpdates() {

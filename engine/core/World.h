@@ -94,6 +94,7 @@ private:
     std::vector<Component*> mUpdaters;      // those that override Update
     std::vector<Component*> mLateUpdaters;  // those that override LateUpdate
     std::vector<Component*> mPendingStart;
+    std::vector<Component*> mStarting;  // the Starts of the running frame
     std::vector<SceneObject*> mDestroyQueue;
     std::vector<Component*> mComponentDestroyQueue;
     std::vector<WorldObserver*> mObservers;
