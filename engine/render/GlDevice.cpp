@@ -167,6 +167,18 @@ unsigned GlDevice::CreateTexture(int width, int height, TextureFormat format, co
     return texture;
 }
 
+unsigned GlDevice::CreateTexture(const std::vector<Image>& levels, TextureWrap wrap) const {
+    if (levels.empty()) return 0;
+    const unsigned texture =
+        CreateTexture(levels[0].width, levels[0].height, TextureFormat::Rgba8, nullptr, TextureFilter::LinearMipmap, wrap);
+    for (std::size_t level = 0; level < levels.size(); ++level) {
+        const Image& image = levels[level];
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, image.rgba.data());
+    }
+    return texture;
+}
+
 void GlDevice::UpdateTexture(unsigned texture, int x, int y, int width, int height, TextureFormat format,
                              const void* pixels) const {
     GLint internal = GL_RGBA8;

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/Image.h"
 
@@ -49,6 +50,9 @@ public:
     // (contents undefined until UpdateTexture). R8 samples as (r, 0, 0, 1).
     unsigned CreateTexture(int width, int height, TextureFormat format, const void* pixels, TextureFilter filter,
                            TextureWrap wrap) const;
+    // A mipmapped RGBA8 texture from a whole chain made elsewhere: each level half the one before (rounded
+    // down, at least 1), down to 1 x 1.
+    unsigned CreateTexture(const std::vector<Image>& levels, TextureWrap wrap) const;
     void UpdateTexture(unsigned texture, int x, int y, int width, int height, TextureFormat format,
                        const void* pixels) const;
 

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <utility>
 #include <chrono>
 #include <cmath>
 #include <string_view>
@@ -24,6 +25,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/ProceduralTextures.h"
+#include "engine/render/QuadInstance.h"
 #include "engine/render/RenderPass.h"
 #include "engine/render/SceneDrawList.h"
 
@@ -56,7 +58,20 @@ MeshInstance MakeInstance(const Matrix4& model, Color color, Vector2 offset) {
     return i;
 }
 
-struct LitProgram {
+// The sky is one more instance of the floor plane, marked in extra.w (see the solid program).
+MeshInstance SkyInstance() {
+    MeshInstance sky = MakeInstance(Matrix4::Identity(), Color{1.0f, 1.0f, 1.0f, 1.0f}, {});
+    sky.extra[3] = 1.0f;
+    return sky;
+}
+
+// The blended program's surface weights (see ArenaShaders.h).
+constexpr float kSprites[3] = {1.0f, 0.0f, 0.0f};
+constexpr float kLabels[3] = {0.0f, 1.0f, 0.0f};
+constexpr float kOverlays[3] = {0.0f, 0.0f, 1.0f};
+
+// An arena program and the places of its uniforms; a uniform one program lacks stays at -1 (ignored by GL).
+struct ArenaProgram {
     unsigned program = 0;
     int viewProjection = -1;
     int lightDirection = -1;
@@ -64,19 +79,17 @@ struct LitProgram {
     int skyAmbient = -1;
     int groundAmbient = -1;
     int cameraPosition = -1;
-    int texture = -1;
-};
-
-struct SpriteProgram {
-    unsigned program = 0;
-    int viewProjection = -1;
+    int surface = -1;
+    int cubes = -1;
+    int skyTop = -1;
+    int skyBottom = -1;
     int uvScale = -1;
     int texture = -1;
     int halo = -1;
 };
 
-// A run of sprite vertices drawn with one texture.
-struct SpriteRun {
+// A run of quads drawn with one texture.
+struct QuadRun {
     unsigned texture = 0;
     int first = 0;
     int count = 0;
@@ -89,27 +102,20 @@ struct GlRenderer::State {
 
     Options options;
     GlDevice device;
-    LitProgram cubeProgram;
-    LitProgram environmentProgram;
-    LitProgram shellProgram;
-    SpriteProgram sprite;
-    SpriteProgram label;
-    unsigned background = 0;
-    int backgroundTop = -1;
-    int backgroundBottom = -1;
-    unsigned emptyVertexArray = 0;
+    ArenaProgram solid;
+    ArenaProgram blended;
 
     InstancedMesh cube;
     InstancedMesh shell;
     InstancedMesh box;
     InstancedMesh plane;
-    unsigned spriteVertexArray = 0;
-    unsigned spriteBuffer = 0;
+    InstancedMesh quad;
 
     std::unordered_map<std::string, unsigned> textures;
     unsigned fontTexture = 0;
     int fontTextureHeight = 0;
     int fontRevision = -1;
+    std::vector<unsigned char> fontRgba;  // the glyph page widened to RGBA, sampled like every arena texture
 
     // The multisampled target and its size; 0 when drawing straight into the window.
     unsigned msaaFramebuffer = 0;
@@ -126,10 +132,10 @@ struct GlRenderer::State {
     std::vector<std::unique_ptr<RenderPass>> passes;
     SceneDrawList scene;
     std::vector<MeshInstance> instances;
-    std::vector<SpriteVertex> spriteVertices;
-    std::vector<SpriteRun> decalRuns;
-    SpriteRun particleRun;
-    SpriteRun labelRun;
+    std::vector<MeshInstance> quads;
+    std::vector<QuadRun> decalRuns;
+    QuadRun particleRun;
+    QuadRun labelRun;
     FrameStats stats;
     std::string capturePath;
     int lastWidth = 0;
@@ -143,100 +149,63 @@ struct GlRenderer::State {
     unsigned Texture(std::string_view name);
     void UploadFont(FontAtlas& atlas);
 
-    void DrawBackground(bool depthTested);
+    void DrawSky();
     void DrawArena(Camera& camera, int width, int height);
-    void UseLit(const LitProgram& program, const Matrix4& viewProjection, Vector3 cameraPosition);
+    void UseProgram(const ArenaProgram& program, const Matrix4& viewProjection, Vector3 cameraPosition);
+    void UseSolid(const Matrix4& viewProjection, Vector3 cameraPosition);
     void BuildSprites(Vector3 cameraPosition, Vector3 right, Vector3 up);
-    void DrawSpriteRun(const SpriteRun& run);
+    void DrawQuads(const QuadRun& run);
 };
 
 bool GlRenderer::State::Initialize() {
-    const std::string litVertex = shaders::kLitVertex;
-    const std::string litFragment = shaders::kLitFragment;
-    struct Variant {
-        LitProgram* program;
-        const char* label;
-        const char* define;
-    };
-    for (const Variant& variant : {Variant{&cubeProgram, "cube", "#define CUBE\n"},
-                                   Variant{&environmentProgram, "environment", "#define ENVIRONMENT\n"},
-                                   Variant{&shellProgram, "shell", "#define SHELL\n"}}) {
-        LitProgram& p = *variant.program;
-        p.program = device.CreateProgram(variant.label, variant.define + litVertex, variant.define + litFragment);
-        if (p.program == 0) return false;
-        p.viewProjection = GlDevice::UniformLocation(p.program, "uViewProjection");
-        p.lightDirection = GlDevice::UniformLocation(p.program, "uLightDirection");
-        p.lightColor = GlDevice::UniformLocation(p.program, "uLightColor");
-        p.skyAmbient = GlDevice::UniformLocation(p.program, "uSkyAmbient");
-        p.groundAmbient = GlDevice::UniformLocation(p.program, "uGroundAmbient");
-        p.cameraPosition = GlDevice::UniformLocation(p.program, "uCameraPosition");
-        p.texture = GlDevice::UniformLocation(p.program, "uTexture");
-    }
-    sprite.program = device.CreateProgram("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
-    label.program = device.CreateProgram("label", shaders::kSpriteVertex, shaders::kLabelFragment);
-    background = device.CreateProgram("background", shaders::kBackgroundVertex, shaders::kBackgroundFragment);
-    if (sprite.program == 0 || label.program == 0 || background == 0) return false;
-
-    for (SpriteProgram* p : {&sprite, &label}) {
+    solid.program = device.CreateProgram("solid", shaders::kSolidVertex, shaders::kSolidFragment);
+    blended.program = device.CreateProgram("blended", shaders::kBlendedVertex, shaders::kBlendedFragment);
+    if (solid.program == 0 || blended.program == 0) return false;
+    for (ArenaProgram* p : {&solid, &blended}) {
         p->viewProjection = GlDevice::UniformLocation(p->program, "uViewProjection");
-        p->uvScale = GlDevice::UniformLocation(p->program, "uUvScale");
-        p->texture = GlDevice::UniformLocation(p->program, "uTexture");
-        p->halo = GlDevice::UniformLocation(p->program, "uHalo");
+        p->lightDirection = GlDevice::UniformLocation(p->program, "uLightDirection");
+        p->lightColor = GlDevice::UniformLocation(p->program, "uLightColor");
+        p->skyAmbient = GlDevice::UniformLocation(p->program, "uSkyAmbient");
+        p->groundAmbient = GlDevice::UniformLocation(p->program, "uGroundAmbient");
+        p->cameraPosition = GlDevice::UniformLocation(p->program, "uCameraPosition");
     }
-    backgroundTop = GlDevice::UniformLocation(background, "uTop");
-    backgroundBottom = GlDevice::UniformLocation(background, "uBottom");
+    solid.cubes = GlDevice::UniformLocation(solid.program, "uCubes");
+    blended.surface = GlDevice::UniformLocation(blended.program, "uSurface");
+    solid.skyTop = GlDevice::UniformLocation(solid.program, "uSkyTop");
+    solid.skyBottom = GlDevice::UniformLocation(solid.program, "uSkyBottom");
+    blended.uvScale = GlDevice::UniformLocation(blended.program, "uUvScale");
+    blended.texture = GlDevice::UniformLocation(blended.program, "uTexture");
+    blended.halo = GlDevice::UniformLocation(blended.program, "uHalo");
 
     const MeshData rounded = CubeMesh::NumberedCube();
     cube.Create(device, rounded);
     shell.Create(device, rounded);
     box.Create(device, CubeMesh::Box());
     plane.Create(device, CubeMesh::Plane());
+    quad.Create(device, CubeMesh::Plane());
 
-    emptyVertexArray = device.CreateVertexArray();
-    spriteVertexArray = device.CreateVertexArray();
-    glBindVertexArray(spriteVertexArray);
-    spriteBuffer = device.CreateVertexBuffer(sizeof(SpriteVertex) * 6 * 64, nullptr, BufferUsage::Stream);
-    const auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(SpriteVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(SpriteVertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(SpriteVertex, r)));
-    glBindVertexArray(0);
 
-    struct Made {
-        const char* name;
-        Image image;
-        TextureFilter filter;
-        TextureWrap wrap;
+    // Every arena texture is sampled the same way (mipmapped, repeating, power-of-two sides; those that do not
+    // repeat fade to nothing at their borders): a software rasteriser compiles a shader once per sampling
+    // state, and each compile holds up the first frame by tens of milliseconds.
+    const std::pair<const char*, Image> made[] = {
+        {"Rainbow", ProceduralTextures::Rainbow()},   {"Boom", ProceduralTextures::Boom()},
+        {"Warning", ProceduralTextures::Warning()},   {"Director", ProceduralTextures::Director()},
+        {"Shadow", ProceduralTextures::Shadow()},     {"SoftRect", ProceduralTextures::SoftRect()},
     };
-    const Made made[] = {
-        {"Rainbow", ProceduralTextures::Rainbow(), TextureFilter::LinearMipmap, TextureWrap::Repeat},
-        {"Boom", ProceduralTextures::Boom(), TextureFilter::LinearMipmap, TextureWrap::Repeat},
-        {"Warning", ProceduralTextures::Warning(), TextureFilter::LinearMipmap, TextureWrap::Clamp},
-        {"Director", ProceduralTextures::Director(), TextureFilter::LinearMipmap, TextureWrap::Repeat},
-        {"Shadow", ProceduralTextures::Shadow(), TextureFilter::Linear, TextureWrap::Clamp},
-        {"Particles", ProceduralTextures::Particles(), TextureFilter::Linear, TextureWrap::Clamp},
-        {"SoftRect", ProceduralTextures::SoftRect(), TextureFilter::Linear, TextureWrap::Clamp},
-    };
-    for (const Made& m : made) {
-        textures[m.name] = device.CreateTexture(m.image.width, m.image.height, TextureFormat::Rgba8,
-                                                m.image.rgba.data(), m.filter, m.wrap);
+    for (const auto& [name, image] : made) {
+        textures[name] = device.CreateTexture(image.width, image.height, TextureFormat::Rgba8, image.rgba.data(),
+                                              TextureFilter::LinearMipmap, TextureWrap::Repeat);
     }
+    textures["Particles"] = device.CreateTexture(ProceduralTextures::ParticleLevels(), TextureWrap::Repeat);
     return true;
 }
 
 void GlRenderer::State::Release() {
     passes.clear();
-    for (LitProgram* p : {&cubeProgram, &environmentProgram, &shellProgram}) GlDevice::DeleteProgram(p->program);
-    GlDevice::DeleteProgram(sprite.program);
-    GlDevice::DeleteProgram(label.program);
-    GlDevice::DeleteProgram(background);
-    for (InstancedMesh* m : {&cube, &shell, &box, &plane}) m->Release();
-    GlDevice::DeleteVertexArray(emptyVertexArray);
-    GlDevice::DeleteVertexArray(spriteVertexArray);
-    GlDevice::DeleteBuffer(spriteBuffer);
+    GlDevice::DeleteProgram(solid.program);
+    GlDevice::DeleteProgram(blended.program);
+    for (InstancedMesh* m : {&cube, &shell, &box, &plane, &quad}) m->Release();
     for (auto& [name, texture] : textures) GlDevice::DeleteTexture(texture);
     textures.clear();
     GlDevice::DeleteTexture(fontTexture);
@@ -300,13 +269,18 @@ unsigned GlRenderer::State::Texture(std::string_view name) {
 
 void GlRenderer::State::UploadFont(FontAtlas& atlas) {
     if (atlas.Revision() == fontRevision && fontTexture != 0) return;
+    const std::vector<unsigned char>& distances = atlas.Pixels();
+    fontRgba.resize(distances.size() * 4);
+    for (std::size_t i = 0; i < distances.size(); ++i) {
+        std::fill_n(&fontRgba[i * 4], 4, distances[i]);
+    }
     if (fontTexture == 0 || atlas.Height() != fontTextureHeight) {
         GlDevice::DeleteTexture(fontTexture);
-        fontTexture = device.CreateTexture(atlas.Width(), atlas.Height(), TextureFormat::R8, atlas.Pixels().data(),
-                                           TextureFilter::LinearMipmap, TextureWrap::Clamp);
+        fontTexture = device.CreateTexture(atlas.Width(), atlas.Height(), TextureFormat::Rgba8, fontRgba.data(),
+                                           TextureFilter::LinearMipmap, TextureWrap::Repeat);
         fontTextureHeight = atlas.Height();
     } else {
-        device.UpdateTexture(fontTexture, 0, 0, atlas.Width(), atlas.Height(), TextureFormat::R8, atlas.Pixels().data());
+        device.UpdateTexture(fontTexture, 0, 0, atlas.Width(), atlas.Height(), TextureFormat::Rgba8, fontRgba.data());
     }
     fontRevision = atlas.Revision();
 }
@@ -323,24 +297,7 @@ void GlRenderer::State::Resolve(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::State::DrawBackground(bool depthTested) {
-    // At the far plane: with the depth test it fills only what the arena left empty.
-    if (depthTested) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-    } else {
-        glDisable(GL_DEPTH_TEST);
-    }
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(background);
-    glUniform3fv(backgroundTop, 1, kSkyTop);
-    glUniform3fv(backgroundBottom, 1, kSkyBottom);
-    glBindVertexArray(emptyVertexArray);
-    device.DrawTriangles(0, 3);
-}
-
-void GlRenderer::State::UseLit(const LitProgram& p, const Matrix4& viewProjection, Vector3 cameraPosition) {
+void GlRenderer::State::UseProgram(const ArenaProgram& p, const Matrix4& viewProjection, Vector3 cameraPosition) {
     glUseProgram(p.program);
     glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.m);
     const Vector3 light = kLightDirection.Normalized();
@@ -349,27 +306,44 @@ void GlRenderer::State::UseLit(const LitProgram& p, const Matrix4& viewProjectio
     glUniform3fv(p.skyAmbient, 1, kSkyAmbient);
     glUniform3fv(p.groundAmbient, 1, kGroundAmbient);
     glUniform3f(p.cameraPosition, cameraPosition.x, cameraPosition.y, cameraPosition.z);
-    glUniform1i(p.texture, 0);
+}
+
+// The solid pass's state: depth tested and written, back faces culled, no blending.
+void GlRenderer::State::UseSolid(const Matrix4& viewProjection, Vector3 cameraPosition) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glDisable(GL_BLEND);
+    UseProgram(solid, viewProjection, cameraPosition);
+    glUniform3fv(solid.skyTop, 1, kSkyTop);
+    glUniform3fv(solid.skyBottom, 1, kSkyBottom);
+    glUniform1f(solid.cubes, 0.0f);
+}
+
+// No camera: only the sky, drawn in the same state as with the arena so that no other shader is compiled.
+void GlRenderer::State::DrawSky() {
+    UseSolid(Matrix4::Identity(), Vector3::Zero());
+    instances.assign(1, SkyInstance());
+    plane.Draw(device, instances);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
 }
 
 void GlRenderer::State::BuildSprites(Vector3 cameraPosition, Vector3 right, Vector3 up) {
-    spriteVertices.clear();
+    quads.clear();
     decalRuns.clear();
-    auto quad = [this](Vector3 centre, Vector3 ax, Vector3 az, float u1, float v1, Color c) {
-        const float a = c.a;
-        const Vector3 corners[4] = {centre - ax - az, centre + ax - az, centre + ax + az, centre - ax + az};
-        const float us[4] = {0.0f, u1, u1, 0.0f};
-        const float vs[4] = {0.0f, 0.0f, v1, v1};
-        for (int k : {0, 1, 2, 0, 2, 3}) {
-            spriteVertices.push_back({corners[k].x, corners[k].y, corners[k].z, us[k], vs[k], c.r * a, c.g * a, c.b * a, a});
-        }
+    auto sprite = [this](Vector3 centre, Vector3 ax, Vector3 az, float u1, float v1, Color c) {
+        quads.push_back(QuadInstance(centre, ax, az, 0.0f, 0.0f, u1, v1, {c.r * c.a, c.g * c.a, c.b * c.a, c.a}));
     };
     auto beginRun = [this](unsigned texture) {
         if (!decalRuns.empty() && decalRuns.back().texture == texture) return;
-        decalRuns.push_back({texture, static_cast<int>(spriteVertices.size()), 0});
+        decalRuns.push_back({texture, static_cast<int>(quads.size()), 0});
     };
     auto endRun = [this] {
-        if (!decalRuns.empty()) decalRuns.back().count = static_cast<int>(spriteVertices.size()) - decalRuns.back().first;
+        if (!decalRuns.empty()) decalRuns.back().count = static_cast<int>(quads.size()) - decalRuns.back().first;
     };
 
     // Floor sprites, in scene order, grouped into runs of one texture.
@@ -380,7 +354,7 @@ void GlRenderer::State::BuildSprites(Vector3 cameraPosition, Vector3 right, Vect
         const Vector3 az = s.model.TransformVector({0.0f, 0.0f, 0.5f});
         // The aim guide's dots keep their spacing however long the guide is: its tile is half a unit long.
         const float v1 = s.sprite == "Director" ? az.Magnitude() * 2.0f / 0.5f : 1.0f;
-        quad(centre, ax, az, 1.0f, v1, s.color);
+        sprite(centre, ax, az, 1.0f, v1, s.color);
         endRun();
     }
     // A soft shadow under every cube, turned with the cube's heading, fainter and wider as it rises.
@@ -400,34 +374,29 @@ void GlRenderer::State::BuildSprites(Vector3 cameraPosition, Vector3 right, Vect
             const float half = size * (0.8f + 0.25f * height);
             // Pushed a little away from the light, more the higher the cube.
             const Vector3 drift = kShadowDrift * (size * 0.15f + height * 0.3f);
-            quad({centre.x + drift.x, 0.004f, centre.z + drift.z}, heading * half, side * half, 1.0f, 1.0f,
-                 {0.0f, 0.0f, 0.0f, 0.5f * fade * c.color.a});
+            sprite({centre.x + drift.x, 0.004f, centre.z + drift.z}, heading * half, side * half, 1.0f, 1.0f,
+                   {0.0f, 0.0f, 0.0f, 0.5f * fade * c.color.a});
         }
         endRun();
     }
 
-    labelRun = {fontTexture, static_cast<int>(spriteVertices.size()), 0};
+    labelRun = {fontTexture, static_cast<int>(quads.size()), 0};
     if (FontAtlas* atlas = FontAtlas::Default(); atlas != nullptr && !scene.labels.empty()) {
-        stats.labels = LabelBatch::Build(scene.labels, *atlas, cameraPosition, spriteVertices);
+        stats.labels = LabelBatch::Build(scene.labels, *atlas, cameraPosition, quads);
         UploadFont(*atlas);
         labelRun.texture = fontTexture;
     }
-    labelRun.count = static_cast<int>(spriteVertices.size()) - labelRun.first;
+    labelRun.count = static_cast<int>(quads.size()) - labelRun.first;
 
-    particleRun = {Texture("Particles"), static_cast<int>(spriteVertices.size()), 0};
-    stats.particles = ParticleSystem::Build(scene.emitters, right, up, spriteVertices);
-    particleRun.count = static_cast<int>(spriteVertices.size()) - particleRun.first;
-
-    if (!spriteVertices.empty()) {
-        device.UpdateVertexBuffer(spriteBuffer, spriteVertices.size() * sizeof(SpriteVertex), spriteVertices.data(),
-                                  BufferUsage::Stream);
-    }
+    particleRun = {Texture("Particles"), static_cast<int>(quads.size()), 0};
+    stats.particles = ParticleSystem::Build(scene.emitters, right, up, quads);
+    particleRun.count = static_cast<int>(quads.size()) - particleRun.first;
 }
 
-void GlRenderer::State::DrawSpriteRun(const SpriteRun& run) {
+void GlRenderer::State::DrawQuads(const QuadRun& run) {
     if (run.count <= 0 || run.texture == 0) return;
     glBindTexture(GL_TEXTURE_2D, run.texture);
-    device.DrawTriangles(run.first, run.count);
+    quad.Draw(device, quads.data() + run.first, run.count);
 }
 
 void GlRenderer::State::DrawArena(Camera& camera, int width, int height) {
@@ -439,24 +408,15 @@ void GlRenderer::State::DrawArena(Camera& camera, int width, int height) {
                                                            camera.farClip);
     BuildSprites(cameraPosition, rotation * Vector3::Right(), rotation * Vector3::Up());
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
-    glDisable(GL_BLEND);
-
-    glActiveTexture(GL_TEXTURE0);
-
     // Opaque first, nearest first, so that hidden floor and sky are rejected by the depth test before shading:
-    // every numbered cube in one instanced draw, then floor and walls, then the sky where nothing covers it.
-    UseLit(cubeProgram, viewProjection, cameraPosition);
+    // every numbered cube in one instanced draw, then walls, then floor and sky in one draw.
+    UseSolid(viewProjection, cameraPosition);
+    glUniform1f(solid.cubes, 1.0f);
     instances.clear();
     for (const CubeDraw& c : scene.cubes) instances.push_back(MakeInstance(c.model, c.color, {}));
     cube.Draw(device, instances);
     stats.cubes = static_cast<int>(scene.cubes.size());
-    UseLit(environmentProgram, viewProjection, cameraPosition);
+    glUniform1f(solid.cubes, 0.0f);
     instances.clear();
     for (const BoxDraw& b : scene.boxes) {
         if (!b.plane) instances.push_back(MakeInstance(b.model, b.color, {}));
@@ -466,31 +426,30 @@ void GlRenderer::State::DrawArena(Camera& camera, int width, int height) {
     for (const BoxDraw& b : scene.boxes) {
         if (b.plane) instances.push_back(MakeInstance(b.model, b.color, {}));
     }
+    instances.push_back(SkyInstance());
     plane.Draw(device, instances);
-    DrawBackground(true);
 
-    // Floor sprites and shadows lie on the floor: blended, depth tested, not written, pulled towards the camera.
+    // Everything else is blended over that, depth tested but not written, in one state and one program.
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    glActiveTexture(GL_TEXTURE0);
+    UseProgram(blended, viewProjection, cameraPosition);
+    glUniform1i(blended.texture, 0);
+    glUniform4fv(blended.halo, 1, kLabelHalo);
+    glUniform2f(blended.uvScale, 1.0f, 1.0f);
+
+    // Floor sprites and shadows lie on the floor: pulled towards the camera.
+    glUniform3fv(blended.surface, 1, kSprites);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
     glDisable(GL_CULL_FACE);
-    glUseProgram(sprite.program);
-    glUniformMatrix4fv(sprite.viewProjection, 1, GL_FALSE, viewProjection.m);
-    glUniform2f(sprite.uvScale, 1.0f, 1.0f);
-    glUniform1i(sprite.texture, 0);
-    glBindVertexArray(spriteVertexArray);
-    for (const SpriteRun& run : decalRuns) DrawSpriteRun(run);
+    for (const QuadRun& run : decalRuns) DrawQuads(run);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
+    // Booster overlays, one draw per texture, not written to depth, so the cube's labels still show on top.
     glEnable(GL_CULL_FACE);
-    UseLit(shellProgram, viewProjection, cameraPosition);
-    // Booster overlays, one draw per texture: blended over the cube, not written to depth, so the cube's
-    // labels still show on top of them.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    glUniform3fv(blended.surface, 1, kOverlays);
     std::stable_sort(scene.shells.begin(), scene.shells.end(),
                      [](const ShellDraw& a, const ShellDraw& b) { return a.texture < b.texture; });
     for (std::size_t begin = 0; begin < scene.shells.size();) {
@@ -498,7 +457,9 @@ void GlRenderer::State::DrawArena(Camera& camera, int width, int height) {
         instances.clear();
         while (end < scene.shells.size() && scene.shells[end].texture == scene.shells[begin].texture) {
             const ShellDraw& s = scene.shells[end];
-            instances.push_back(MakeInstance(s.model, s.color, s.textureOffset));
+            MeshInstance overlay = MakeInstance(s.model, s.color, s.textureOffset);
+            overlay.extra[2] = overlay.extra[3] = 1.0f;  // the whole texture, scrolled
+            instances.push_back(overlay);
             ++end;
         }
         glBindTexture(GL_TEXTURE_2D, Texture(scene.shells[begin].texture));
@@ -506,23 +467,20 @@ void GlRenderer::State::DrawArena(Camera& camera, int width, int height) {
         begin = end;
     }
 
-    // Labels, then particles: both blended over everything solid.
+    // Labels, then particles: both over everything solid.
     glDisable(GL_CULL_FACE);
-    glBindVertexArray(spriteVertexArray);
     if (labelRun.count > 0) {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -2.0f);
-        glUseProgram(label.program);
-        glUniformMatrix4fv(label.viewProjection, 1, GL_FALSE, viewProjection.m);
-        glUniform2f(label.uvScale, 1.0f / FontAtlas::kWidth, 1.0f / static_cast<float>(fontTextureHeight));
-        glUniform1i(label.texture, 0);
-        glUniform4fv(label.halo, 1, kLabelHalo);
-        DrawSpriteRun(labelRun);
+        glUniform3fv(blended.surface, 1, kLabels);
+        glUniform2f(blended.uvScale, 1.0f / FontAtlas::kWidth, 1.0f / static_cast<float>(fontTextureHeight));
+        DrawQuads(labelRun);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
     if (particleRun.count > 0) {
-        glUseProgram(sprite.program);
-        DrawSpriteRun(particleRun);
+        glUniform3fv(blended.surface, 1, kSprites);
+        glUniform2f(blended.uvScale, 1.0f, 1.0f);
+        DrawQuads(particleRun);
     }
 
     glDepthMask(GL_TRUE);
@@ -581,7 +539,7 @@ void GlRenderer::RenderFrame(World& world, Camera* camera) {
         s.scene.Collect(world);
         s.DrawArena(*camera, width, height);
     } else {
-        s.DrawBackground(false);
+        s.DrawSky();
     }
     if (multisampled) s.Resolve(width, height);
 

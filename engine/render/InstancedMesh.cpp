@@ -51,11 +51,15 @@ void InstancedMesh::Release() {
 }
 
 void InstancedMesh::Draw(GlDevice& device, const std::vector<MeshInstance>& instances) {
-    if (instances.empty()) return;
+    Draw(device, instances.data(), static_cast<int>(instances.size()));
+}
+
+void InstancedMesh::Draw(GlDevice& device, const MeshInstance* instances, int count) {
+    if (count <= 0) return;
     glBindVertexArray(mVertexArray);
-    device.UpdateVertexBuffer(mInstances, instances.size() * sizeof(MeshInstance), instances.data(),
+    device.UpdateVertexBuffer(mInstances, static_cast<std::size_t>(count) * sizeof(MeshInstance), instances,
                               BufferUsage::Stream);
-    device.DrawIndexedTriangles(mIndexCount, IndexType::U16, 0, static_cast<int>(instances.size()));
+    device.DrawIndexedTriangles(mIndexCount, IndexType::U16, 0, count);
 }
 
 }  // namespace engine::render

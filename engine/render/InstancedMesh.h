@@ -19,6 +19,7 @@ public:
     void Release();
     // Uploads `instances` and draws them all with the bound program: one draw call (none when empty).
     void Draw(GlDevice& device, const std::vector<MeshInstance>& instances);
+    void Draw(GlDevice& device, const MeshInstance* instances, int count);
 
 private:
     unsigned mVertexArray = 0;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/render/FontAtlas.h"
+#include "engine/render/QuadInstance.h"
 
 namespace engine::render {
 
@@ -17,7 +18,7 @@ struct PlacedGlyph {
 }  // namespace
 
 int LabelBatch::Build(const std::vector<LabelDraw>& labels, FontAtlas& atlas, Vector3 cameraPosition,
-                      std::vector<SpriteVertex>& out) {
+                      std::vector<MeshInstance>& out) {
     const float lineHeight = atlas.GetMetrics().lineHeight > 0.0f ? atlas.GetMetrics().lineHeight : 1.0f;
     // The distance field's padding around each glyph's ink, em.
     const float pad = static_cast<float>(FontAtlas::kSpreadPixels) / FontAtlas::kEmPixels;
@@ -71,13 +72,10 @@ int LabelBatch::Build(const std::vector<LabelDraw>& labels, FontAtlas& atlas, Ve
             const float u1 = static_cast<float>(g.atlasX + g.atlasWidth);
             const float vTop = static_cast<float>(g.atlasY);
             const float vBottom = static_cast<float>(g.atlasY + g.atlasHeight);
-            const Vector3 corners[4] = {label.model.TransformPoint({x0, y0, 0.0f}), label.model.TransformPoint({x1, y0, 0.0f}),
-                                        label.model.TransformPoint({x1, y1, 0.0f}), label.model.TransformPoint({x0, y1, 0.0f})};
-            const float us[4] = {u0, u1, u1, u0};
-            const float vs[4] = {vBottom, vBottom, vTop, vTop};
-            for (int k : {0, 1, 2, 0, 2, 3}) {
-                out.push_back({corners[k].x, corners[k].y, corners[k].z, us[k], vs[k], c.r, c.g, c.b, c.a});
-            }
+            out.push_back(QuadInstance(label.model.TransformPoint({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f, 0.0f}),
+                                       label.model.TransformVector({(x1 - x0) * 0.5f, 0.0f, 0.0f}),
+                                       label.model.TransformVector({0.0f, (y1 - y0) * 0.5f, 0.0f}), u0, vBottom, u1,
+                                       vTop, c));
         }
         ++drawn;
     }

@@ -16,9 +16,9 @@ class FontAtlas;
 
 class LabelBatch {
 public:
-    // Appends six vertices per visible glyph; returns the number of labels drawn.
+    // Appends one quad (QuadInstance) per visible glyph; returns the number of labels drawn.
     static int Build(const std::vector<LabelDraw>& labels, FontAtlas& atlas, Vector3 cameraPosition,
-                     std::vector<SpriteVertex>& out);
+                     std::vector<MeshInstance>& out);
 };
 
 }  // namespace engine::render

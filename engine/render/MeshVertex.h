@@ -1,6 +1,6 @@
 #pragma once
-// Vertex layouts the arena's meshes and batches share. Plain floats: positions in world or mesh units,
-// texture coordinates in texture widths, colours 0..1 (premultiplied by alpha in sprite batches).
+// Vertex layouts the arena's meshes and quads share. Plain floats: positions in world or mesh units,
+// texture coordinates in texture widths, colours 0..1 (premultiplied by alpha for sprites and particles).
 namespace engine::render {
 
 // Lit meshes: position, normal, texture coordinate.
@@ -10,14 +10,8 @@ struct MeshVertex {
     float u, v;
 };
 
-// Textured, tinted quads (floor sprites, shadows, particles, glyphs): position, texture coordinate, colour.
-struct SpriteVertex {
-    float x, y, z;
-    float u, v;
-    float r, g, b, a;
-};
-
-// Per instance of an instanced mesh: model matrix (column-major), colour, extra (xy: texture offset).
+// Per instance of an instanced mesh: model matrix (column-major), colour, extra (what the program reads there:
+// a texture offset, a texture rectangle, the sky mark).
 struct MeshInstance {
     float model[16];
     float color[4];

@@ -8,6 +8,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/ProceduralTextures.h"
+#include "engine/render/QuadInstance.h"
 
 namespace engine::render {
 
@@ -46,7 +47,7 @@ Color Lighten(Color c, float amount) {
 
 class QuadWriter {
 public:
-    QuadWriter(Vector3 right, Vector3 up, std::vector<SpriteVertex>& out) : mRight(right), mUp(up), mOut(out) {}
+    QuadWriter(Vector3 right, Vector3 up, std::vector<MeshInstance>& out) : mRight(right), mUp(up), mOut(out) {}
 
     // A quad of half size `halfSize` (world units) at `centre`, turned by `spin` radians in the screen plane.
     // `additive`: drawn as light (alpha 0 after premultiplying).
@@ -59,16 +60,8 @@ public:
         const float u0 = (cell % 2) * 0.5f;
         const float v0 = (cell / 2) * 0.5f;
         const float a = Mathf::Clamp01(alpha * color.a);
-        const float r = color.r * a;
-        const float g = color.g * a;
-        const float b = color.b * a;
-        const float outAlpha = additive ? 0.0f : a;
-        const Vector3 corners[4] = {centre - ax - ay, centre + ax - ay, centre + ax + ay, centre - ax + ay};
-        const float us[4] = {u0, u0 + 0.5f, u0 + 0.5f, u0};
-        const float vs[4] = {v0, v0, v0 + 0.5f, v0 + 0.5f};
-        for (int i : {0, 1, 2, 0, 2, 3}) {
-            mOut.push_back({corners[i].x, corners[i].y, corners[i].z, us[i], vs[i], r, g, b, outAlpha});
-        }
+        const Color premultiplied{color.r * a, color.g * a, color.b * a, additive ? 0.0f : a};
+        mOut.push_back(QuadInstance(centre, ax, ay, u0, v0, u0 + 0.5f, v0 + 0.5f, premultiplied));
         ++mCount;
     }
     int Count() const { return mCount; }
@@ -76,7 +69,7 @@ public:
 private:
     Vector3 mRight;
     Vector3 mUp;
-    std::vector<SpriteVertex>& mOut;
+    std::vector<MeshInstance>& mOut;
     int mCount = 0;
 };
 
@@ -188,7 +181,7 @@ void Explosion(QuadWriter& q, const EmitterDraw& e, float t, float p) {
 }  // namespace
 
 int ParticleSystem::Build(const std::vector<EmitterDraw>& emitters, Vector3 cameraRight, Vector3 cameraUp,
-                          std::vector<SpriteVertex>& out) {
+                          std::vector<MeshInstance>& out) {
     QuadWriter writer(cameraRight, cameraUp, out);
     for (const EmitterDraw& e : emitters) {
         const std::string_view look = e.emitter->look;

@@ -16,10 +16,10 @@ namespace engine::render {
 
 class ParticleSystem {
 public:
-    // Appends six vertices (two triangles) per visible particle; returns the number of particles.
+    // Appends one quad (QuadInstance) per visible particle; returns the number of particles.
     // `cameraRight` and `cameraUp` are the camera's world axes (unit length).
     static int Build(const std::vector<EmitterDraw>& emitters, Vector3 cameraRight, Vector3 cameraUp,
-                     std::vector<SpriteVertex>& out);
+                     std::vector<MeshInstance>& out);
 };
 
 }  // namespace engine::render

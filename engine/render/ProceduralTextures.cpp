@@ -106,9 +106,10 @@ Image ProceduralTextures::Boom() {
 }
 
 Image ProceduralTextures::Warning() {
+    // Painted in the marker's 5.2 x 3 aspect, stored 256 x 128 like every arena texture: power-of-two sides.
     constexpr int kWidth = 256;
-    constexpr int kHeight = 148;  // the marker's 5.2 x 3 aspect
-    return Paint(kWidth, kHeight, [](float u, float v) {
+    constexpr int kHeight = 148;
+    return Paint(kWidth, 128, [](float u, float v) {
         const float px = (u - 0.5f) * kWidth;
         const float py = (v - 0.5f) * kHeight;
         const float d = RoundedBox(px, py, kWidth * 0.5f - 4.0f, kHeight * 0.5f - 4.0f, 22.0f);
@@ -149,27 +150,43 @@ Image ProceduralTextures::Shadow() {
     });
 }
 
-Image ProceduralTextures::Particles() {
-    constexpr int kCell = 64;
-    return Paint(kCell * 2, kCell * 2, [](float u, float v) {
+namespace {
+
+// One level of the particle atlas, each cell `cellTexels` wide (0: the last, 1 x 1 level).
+Image ParticleLevel(int cellTexels) {
+    // Widths in cell units (the cell spans -1..1): thin shapes no narrower than a texel and a half of this level.
+    const float texel = cellTexels > 0 ? 2.0f / static_cast<float>(cellTexels) : 2.0f;
+    const float armWidth = std::max(1.0f / 9.0f, texel * 1.5f);
+    const float ringWidth = std::max(0.09f, texel * 1.5f);
+    const int side = std::max(1, cellTexels * 2);
+    return Paint(side, side, [armWidth, ringWidth](float u, float v) {
         const int cell = (u >= 0.5f ? 1 : 0) + (v >= 0.5f ? 2 : 0);
         const float x = std::fmod(u * 2.0f, 1.0f) * 2.0f - 1.0f;
         const float y = std::fmod(v * 2.0f, 1.0f) * 2.0f - 1.0f;
         const float r = std::sqrt(x * x + y * y);
         float a = 0.0f;
         switch (cell) {
-            case kGlow: a = std::pow(Mathf::Clamp01(1.0f - r), 2.2f); break;
-            case kStar: {
-                const float arms = std::max(Mathf::Clamp01(1.0f - std::fabs(x) * 9.0f) * Mathf::Clamp01(1.0f - std::fabs(y)),
-                                            Mathf::Clamp01(1.0f - std::fabs(y) * 9.0f) * Mathf::Clamp01(1.0f - std::fabs(x)));
+            case ProceduralTextures::kGlow: a = std::pow(Mathf::Clamp01(1.0f - r), 2.2f); break;
+            case ProceduralTextures::kStar: {
+                const float arms = std::max(Mathf::Clamp01(1.0f - std::fabs(x) / armWidth) * Mathf::Clamp01(1.0f - std::fabs(y)),
+                                            Mathf::Clamp01(1.0f - std::fabs(y) / armWidth) * Mathf::Clamp01(1.0f - std::fabs(x)));
                 a = std::max(arms, std::pow(Mathf::Clamp01(1.0f - r * 2.2f), 1.5f));
                 break;
             }
-            case kRing: a = std::exp(-std::pow((r - 0.78f) / 0.09f, 2.0f)); break;
+            case ProceduralTextures::kRing: a = std::exp(-std::pow((r - 0.78f) / ringWidth, 2.0f)); break;
             default: a = 1.0f - Smoothstep(-0.08f, 0.0f, RoundedBox(x, y, 0.72f, 0.44f, 0.18f)); break;
         }
         return Color{1.0f, 1.0f, 1.0f, a};
     });
+}
+
+}  // namespace
+
+std::vector<Image> ProceduralTextures::ParticleLevels() {
+    std::vector<Image> levels;
+    for (int cell = 64; cell >= 1; cell /= 2) levels.push_back(ParticleLevel(cell));
+    levels.push_back(ParticleLevel(0));
+    return levels;
 }
 
 Image ProceduralTextures::SoftRect() {

@@ -1,6 +1,8 @@
 #pragma once
 // The arena's textures, drawn in code so that nothing needs an asset: straight (not premultiplied) RGBA.
 // Row y of an image is texture coordinate v = (y + 0.5) / height, column x is u = (x + 0.5) / width.
+#include <vector>
+
 #include "engine/render/Image.h"
 
 namespace engine::render {
@@ -20,7 +22,9 @@ public:
     static Image Director();
     // A cube's contact shadow: a soft rounded square, black with alpha.
     static Image Shadow();
-    static Image Particles();
+    // The particle atlas with its whole mip chain (128 x 128 down to 1 x 1), each level painted at its own size
+    // so that the stars' arms and the rings stay at least a texel wide and crisp however small they are drawn.
+    static std::vector<Image> ParticleLevels();
     // A rectangle with soft edges, for sprites of unknown names.
     static Image SoftRect();
 };

@@ -113,12 +113,12 @@ TEST(ParticleSystemTest, ABurstIsAFunctionOfItsSeedAndTimeAndEndsWhenSpent) {
         SceneDrawList list;
         list.Collect(engine.GetWorld());
         ASSERT_EQ(list.emitters.size(), 1u) << look;
-        std::vector<engine::render::SpriteVertex> first;
-        std::vector<engine::render::SpriteVertex> again;
+        std::vector<engine::render::MeshInstance> first;
+        std::vector<engine::render::MeshInstance> again;
         const int count = engine::render::ParticleSystem::Build(list.emitters, Vector3::Right(), Vector3::Up(), first);
         engine::render::ParticleSystem::Build(list.emitters, Vector3::Right(), Vector3::Up(), again);
         EXPECT_GT(count, 0) << look;
-        EXPECT_EQ(first.size(), static_cast<std::size_t>(count) * 6);
+        EXPECT_EQ(first.size(), static_cast<std::size_t>(count));
         ASSERT_EQ(first.size(), again.size());
         EXPECT_EQ(0, std::memcmp(first.data(), again.data(), first.size() * sizeof(first[0]))) << look;
         EXPECT_EQ(emitter->Seed(), seed);
@@ -132,7 +132,7 @@ TEST(ParticleSystemTest, ABurstIsAFunctionOfItsSeedAndTimeAndEndsWhenSpent) {
     emitter->Restart();
     SceneDrawList list;
     list.Collect(engine.GetWorld());
-    std::vector<engine::render::SpriteVertex> none;
+    std::vector<engine::render::MeshInstance> none;
     EXPECT_EQ(engine::render::ParticleSystem::Build(list.emitters, Vector3::Right(), Vector3::Up(), none), 0);
 }
 
