@@ -9,6 +9,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/render/MipChain.h"
 
 namespace engine::render {
 
@@ -52,51 +53,22 @@ void Formats(TextureFormat format, GLint& internal, GLenum& layout) {
     }
 }
 
-int Channels(TextureFormat format) { return format == TextureFormat::R8 ? 1 : 4; }
-
-// Uploads `pixels` as level 0 and a chain below it down to 1 x 1, each level sampled bilinearly at its texel
-// centres from the one above: the 2 x 2 average for even sizes, and no half-texel drift for odd ones (as
-// glGenerateMipmap's blit does). Done on the CPU: a software rasteriser's glGenerateMipmap cost about 30 ms a
-// texture on first use, far longer than the whole chain here.
-void UploadMipChain(TextureFormat format, int width, int height, const void* pixels) {
-    GLint internal = GL_RGBA8;
-    GLenum layout = GL_RGBA;
-    Formats(format, internal, layout);
-    const int channels = Channels(format);
-    glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, layout, GL_UNSIGNED_BYTE, pixels);
-    const auto* source = static_cast<const std::uint8_t*>(pixels);
-    std::vector<std::uint8_t> previous(source, source + static_cast<std::size_t>(width) * height * channels);
-    std::vector<std::uint8_t> next;
-    for (int level = 1; width > 1 || height > 1; ++level) {
-        const int w = std::max(1, width / 2);
-        const int h = std::max(1, height / 2);
-        next.assign(static_cast<std::size_t>(w) * h * channels, 0);
-        for (int y = 0; y < h; ++y) {
-            const float sy = std::max(0.0f, (y + 0.5f) * height / h - 0.5f);
-            const int y0 = std::min(static_cast<int>(sy), height - 1);
-            const int y1 = std::min(y0 + 1, height - 1);
-            const float fy = sy - y0;
-            for (int x = 0; x < w; ++x) {
-                const float sx = std::max(0.0f, (x + 0.5f) * width / w - 0.5f);
-                const int x0 = std::min(static_cast<int>(sx), width - 1);
-                const int x1 = std::min(x0 + 1, width - 1);
-                const float fx = sx - x0;
-                for (int c = 0; c < channels; ++c) {
-                    auto at = [&](int px, int py) {
-                        return static_cast<float>(previous[(static_cast<std::size_t>(py) * width + px) * channels + c]);
-                    };
-                    const float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * fx;
-                    const float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * fx;
-                    next[(static_cast<std::size_t>(y) * w + x) * channels + c] =
-                        static_cast<std::uint8_t>(top + (bottom - top) * fy + 0.5f);
-                }
-            }
-        }
-        glTexImage2D(GL_TEXTURE_2D, level, internal, w, h, 0, layout, GL_UNSIGNED_BYTE, next.data());
-        previous.swap(next);
-        width = w;
-        height = h;
+void UploadLevels(const std::vector<Image>& levels) {
+    for (std::size_t level = 0; level < levels.size(); ++level) {
+        const Image& image = levels[level];
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, image.rgba.data());
     }
+}
+
+// The chain of an RGBA8 image given as GL takes it.
+std::vector<Image> ChainOf(int width, int height, const void* pixels) {
+    Image base;
+    base.width = width;
+    base.height = height;
+    const auto* bytes = static_cast<const std::uint8_t*>(pixels);
+    base.rgba.assign(bytes, bytes + static_cast<std::size_t>(width) * height * 4);
+    return MipChain(std::move(base));
 }
 
 }  // namespace
@@ -153,7 +125,8 @@ unsigned GlDevice::CreateTexture(int width, int height, TextureFormat format, co
     Formats(format, internal, layout);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (filter == TextureFilter::LinearMipmap && pixels != nullptr) {
-        UploadMipChain(format, width, height, pixels);
+        TV_ASSERT(format == TextureFormat::Rgba8, "mipmapped textures are RGBA8");
+        UploadLevels(ChainOf(width, height, pixels));
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, layout, GL_UNSIGNED_BYTE, pixels);
     }
@@ -171,11 +144,7 @@ unsigned GlDevice::CreateTexture(const std::vector<Image>& levels, TextureWrap w
     if (levels.empty()) return 0;
     const unsigned texture =
         CreateTexture(levels[0].width, levels[0].height, TextureFormat::Rgba8, nullptr, TextureFilter::LinearMipmap, wrap);
-    for (std::size_t level = 0; level < levels.size(); ++level) {
-        const Image& image = levels[level];
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, image.width, image.height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, image.rgba.data());
-    }
+    UploadLevels(levels);
     return texture;
 }
 
@@ -190,7 +159,8 @@ void GlDevice::UpdateTexture(unsigned texture, int x, int y, int width, int heig
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
     if (minFilter == GL_LINEAR_MIPMAP_LINEAR) {
         TV_ASSERT(x == 0 && y == 0, "a mipmapped texture is replaced whole: pass the full image from (0, 0)");
-        UploadMipChain(format, width, height, pixels);
+        TV_ASSERT(format == TextureFormat::Rgba8, "mipmapped textures are RGBA8");
+        UploadLevels(ChainOf(width, height, pixels));
     } else {
         glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, layout, GL_UNSIGNED_BYTE, pixels);
     }

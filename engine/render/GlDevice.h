@@ -22,8 +22,8 @@ namespace engine::render {
 enum class GlProfile { Gl33Core, Gles30 };
 
 enum class TextureFormat { Rgba8, R8 };
-// LinearMipmap builds the mip chain on upload (and again on every UpdateTexture, which then takes the whole
-// image).
+// LinearMipmap (RGBA8 only) builds the mip chain on upload (and again on every UpdateTexture, which then takes
+// the whole image).
 enum class TextureFilter { Nearest, Linear, LinearMipmap };
 enum class TextureWrap { Clamp, Repeat };
 enum class BufferUsage { Static, Dynamic, Stream };

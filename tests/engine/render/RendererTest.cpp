@@ -1,5 +1,5 @@
 // The renderer's pieces that need no GL: its projection against the camera's own, what a frame collects from
-// the world, particle bursts, the null renderer and PNG files.
+// the world, particle bursts, the null renderer, mip chains and PNG files.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/Matrix4.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/ParticleSystem.h"
@@ -179,6 +180,37 @@ TEST(PngFileTest, RoundTripsAnImageAndRejectsWhatItCannotRead) {
     EXPECT_FALSE(engine::render::PngFile::Write("/nonexistent-dir/x.png", image));
     EXPECT_EQ(log.Lines().size(), 3u);
     std::remove(path.c_str());
+}
+
+TEST(MipChainTest, HalvesDownToOneTexelAveragingEvenSizesAndKeepingOddOnesCentred) {
+    auto solid = [](int width, int height, auto texel) {
+        Image image;
+        image.width = width;
+        image.height = height;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t v = texel(x, y);
+                image.rgba.insert(image.rgba.end(), {v, v, v, 255});
+            }
+        }
+        return image;
+    };
+    // 4 x 2: each texel of the 2 x 1 level is its 2 x 2 block's average.
+    const auto even = engine::render::MipChain(solid(4, 2, [](int x, int y) { return std::uint8_t(x * 40 + y * 100); }));
+    ASSERT_EQ(even.size(), 3u);
+    EXPECT_EQ(even[1].width, 2);
+    EXPECT_EQ(even[1].height, 1);
+    EXPECT_EQ(even[1].Pixel(0, 0)[0], 70);   // (0 + 40 + 100 + 140) / 4
+    EXPECT_EQ(even[1].Pixel(1, 0)[0], 150);  // (80 + 120 + 180 + 220) / 4
+    EXPECT_EQ(even[2].width * even[2].height, 1);
+    EXPECT_EQ(even[2].Pixel(0, 0)[3], 255);
+
+    // 3 x 3 to 1 x 1 samples the centre texel: no half-texel drift towards a corner.
+    const auto odd = engine::render::MipChain(solid(3, 3, [](int x, int y) { return std::uint8_t(x == 1 && y == 1 ? 200 : 0); }));
+    ASSERT_EQ(odd.size(), 2u);
+    EXPECT_EQ(odd[1].Pixel(0, 0)[0], 200);
+
+    EXPECT_TRUE(engine::render::MipChain(Image{}).empty());
 }
 
 }  // namespace
