@@ -439,13 +439,14 @@ void GlRenderer::State::DrawArena(Camera& camera, int width, int height) {
     glUniform4fv(blended.halo, 1, kLabelHalo);
     glUniform2f(blended.uvScale, 1.0f, 1.0f);
 
-    // Floor sprites and shadows lie on the floor: pulled towards the camera.
-    glUniform3fv(blended.surface, 1, kSprites);
+    // All of it is pulled a little towards the camera: floor sprites and shadows lie on the floor, labels on
+    // the cubes' faces. (One offset for all: each offset is another compile on a software rasteriser.)
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
+
+    glUniform3fv(blended.surface, 1, kSprites);
     glDisable(GL_CULL_FACE);
     for (const QuadRun& run : decalRuns) DrawQuads(run);
-    glDisable(GL_POLYGON_OFFSET_FILL);
 
     // Booster overlays, one draw per texture, not written to depth, so the cube's labels still show on top.
     glEnable(GL_CULL_FACE);
@@ -470,12 +471,9 @@ void GlRenderer::State::DrawArena(Camera& camera, int width, int height) {
     // Labels, then particles: both over everything solid.
     glDisable(GL_CULL_FACE);
     if (labelRun.count > 0) {
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1.0f, -2.0f);
         glUniform3fv(blended.surface, 1, kLabels);
         glUniform2f(blended.uvScale, 1.0f / FontAtlas::kWidth, 1.0f / static_cast<float>(fontTextureHeight));
         DrawQuads(labelRun);
-        glDisable(GL_POLYGON_OFFSET_FILL);
     }
     if (particleRun.count > 0) {
         glUniform3fv(blended.surface, 1, kSprites);
@@ -483,6 +481,7 @@ void GlRenderer::State::DrawArena(Camera& camera, int width, int height) {
         DrawQuads(particleRun);
     }
 
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
