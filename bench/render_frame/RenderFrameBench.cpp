@@ -8,7 +8,12 @@
 // A frame is timed from RenderFrame to the end of glFinish, so the rasteriser's work is counted; the engine
 // step that animates the bursts runs outside the timing. Both renderers draw the same world on the same
 // context, alternating frame by frame.
+//
+// The first frame waits for the software rasteriser to compile native code for every shader and draw state.
+// Mesa keeps that code in its shader cache on disk, so every start after the first on a machine finds it
+// there; --first-start turns the cache off and measures the start right after an install or a driver update.
 // Usage: bench_render_frame [--gles] [--msaa SAMPLES (forces multisampling, software rasterisers too)] [--frames N]
+//                           [--first-start]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -230,19 +235,23 @@ int main(int argc, char** argv) {
     bool gles = false;
     int frames = 300;
     int msaa = -1;  // the game's setting
+    bool firstStart = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--gles") == 0) {
             gles = true;
+        } else if (std::strcmp(argv[i], "--first-start") == 0) {
+            firstStart = true;
         } else if (std::strcmp(argv[i], "--msaa") == 0 && i + 1 < argc) {
             msaa = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             frames = std::max(10, std::atoi(argv[++i]));
         } else {
-            std::fprintf(stderr, "usage: bench_render_frame [--gles] [--msaa SAMPLES] [--frames N]\n");
+            std::fprintf(stderr, "usage: bench_render_frame [--gles] [--msaa SAMPLES] [--frames N] [--first-start]\n");
             return 2;
         }
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (firstStart) setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     engine::SdlPlatform::Options options;
     options.vsync = false;
     options.api = gles ? engine::SdlPlatform::GraphicsApi::OpenGlEs30 : engine::SdlPlatform::GraphicsApi::OpenGl33Core;
@@ -304,8 +313,9 @@ int main(int argc, char** argv) {
                 bareStats.drawCalls);
     std::printf("  ratio full / bare: %.2fx (target <= 2x)\n", ratio);
     std::printf("  draw calls: %d (target <= 40)\n", fullStats.drawCalls);
-    std::printf("  first frame presented %.0f ms after start (target < 400 ms): window and context %.0f ms, renderer "
-                "%.0f ms, UI pass %.0f ms, scene %.0f ms, first frame %.0f ms\n",
-                firstFrameMs, windowMs, rendererMs - windowMs, uiMs - rendererMs, sceneMs - uiMs, firstFrameMs - sceneMs);
+    std::printf("  first frame presented %.0f ms after start (target < 400 ms; %s): window and context %.0f ms, "
+                "renderer %.0f ms, UI pass %.0f ms, scene %.0f ms, first frame %.0f ms\n",
+                firstFrameMs, firstStart ? "first start, shader cache off" : "shader cache as the system has it",
+                windowMs, rendererMs - windowMs, uiMs - rendererMs, sceneMs - uiMs, firstFrameMs - sceneMs);
     return 0;
 }
