@@ -11,14 +11,12 @@ namespace engine::render::shaders {
 // Light is worked out per vertex: a software rasteriser pays for every value passed on to the pixels, and the
 // rounded edges carry enough vertices for the highlight. Only the floor tiles and the textures are per pixel.
 
-// Instanced meshes: per instance a model matrix (columns in locations 3-6), a colour and extra values.
-//   uCubes 1  numbered cubes: light, a highlight on the rounded edges, a rim, darker low down (contact)
-//   uCubes 0  floor and walls: light, one-unit tiles on upward faces, walls darker low down. An instance
-//             with extra.w = 1 is the sky instead: the plane pinned to the far plane over the whole screen,
-//             a vertical gradient, so it fills only what the arena left empty.
-inline constexpr const char* kSolidVertex = R"(
+// What both arena vertex shaders start with (put before each): the mesh and instance inputs of InstancedMesh,
+// the camera and the light.
+inline constexpr const char* kArenaVertexCommon = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aModel0;
 layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
@@ -31,6 +29,21 @@ uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
+// Exact for uniform scales and for axis-aligned faces under any scale: all the arena has.
+vec3 WorldNormal(mat4 model) { return normalize(mat3(model) * aNormal); }
+// Sky and ground ambient by how much the surface faces up, plus the light's diffuse share.
+vec3 Light(vec3 n) {
+    return mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y) + uLightColor * max(dot(n, uLightDirection), 0.0);
+}
+)";
+
+// Instanced meshes (after kArenaVertexCommon): per instance a model matrix (columns in locations 3-6), a
+// colour and extra values.
+//   uCubes 1  numbered cubes: light, a highlight on the rounded edges, a rim, darker low down (contact)
+//   uCubes 0  floor and walls: light, one-unit tiles on upward faces, walls darker low down. An instance
+//             with extra.w = 1 is the sky instead: the plane pinned to the far plane over the whole screen,
+//             a vertical gradient, so it fills only what the arena left empty.
+inline constexpr const char* kSolidVertex = R"(
 uniform vec3 uSkyTop;
 uniform vec3 uSkyBottom;
 uniform float uCubes;
@@ -39,11 +52,9 @@ out vec3 vTiles;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    // Exact for uniform scales and for axis-aligned faces under any scale: all the arena has.
-    vec3 n = normalize(mat3(model) * aNormal);
+    vec3 n = WorldNormal(model);
     vec3 v = normalize(uCameraPosition - world.xyz);
-    float diffuse = max(dot(n, uLightDirection), 0.0);
-    vec3 light = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y) + uLightColor * diffuse;
+    vec3 light = Light(n);
 
     vec3 h = normalize(uLightDirection + v);
     float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.22;
@@ -78,30 +89,16 @@ void main() {
 }
 )";
 
-// What is blended over the solid arena, premultiplied: the instanced overlay mesh and flat quads (floor sprites,
-// shadows, particles, glyphs: instances of the unit plane, see QuadInstance). Extra holds a texture rectangle,
-// xy its origin and zw its size; uUvScale turns it into texture widths (glyph rectangles are in atlas pixels).
+// What is blended over the solid arena, premultiplied (after kArenaVertexCommon): the instanced overlay mesh
+// and flat quads (floor sprites, shadows, particles, glyphs: instances of the unit plane, see QuadInstance).
+// Extra holds a texture rectangle, xy its origin and zw its size; uUvScale turns it into texture widths (glyph
+// rectangles are in atlas pixels).
 // uSurface weighs the three looks, one of them 1:
 //   x  sprites, shadows and particles: the texture tinted by the colour
 //   y  labels: signed-distance glyphs, the fill a little bolder than the outline, over a soft dark halo that
 //      keeps light numbers readable on light cubes
 //   z  booster overlays: the texture (scrolled by extra.xy) over the lit colour, a fresnel sheen
 inline constexpr const char* kBlendedVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
-layout(location = 7) in vec4 aColor;
-layout(location = 8) in vec4 aExtra;
-uniform mat4 uViewProjection;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform vec3 uCameraPosition;
 uniform vec2 uUvScale;
 uniform vec3 uSurface;
 out vec2 vUv;
@@ -111,10 +108,9 @@ out float vSheen;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vec3 n = normalize(mat3(model) * aNormal);
+    vec3 n = WorldNormal(model);
     vec3 v = normalize(uCameraPosition - world.xyz);
-    float diffuse = max(dot(n, uLightDirection), 0.0);
-    vec3 light = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y) + uLightColor * diffuse;
+    vec3 light = Light(n);
     vLight = mix(vec3(1.0), light, uSurface.z);
     vSheen = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.25 * uSurface.z;
     vUv = (aExtra.xy + aUv * aExtra.zw) * uUvScale;

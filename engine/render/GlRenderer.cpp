@@ -158,8 +158,9 @@ struct GlRenderer::State {
 };
 
 bool GlRenderer::State::Initialize() {
-    solid.program = device.CreateProgram("solid", shaders::kSolidVertex, shaders::kSolidFragment);
-    blended.program = device.CreateProgram("blended", shaders::kBlendedVertex, shaders::kBlendedFragment);
+    const std::string common = shaders::kArenaVertexCommon;
+    solid.program = device.CreateProgram("solid", common + shaders::kSolidVertex, shaders::kSolidFragment);
+    blended.program = device.CreateProgram("blended", common + shaders::kBlendedVertex, shaders::kBlendedFragment);
     if (solid.program == 0 || blended.program == 0) return false;
     for (ArenaProgram* p : {&solid, &blended}) {
         p->viewProjection = GlDevice::UniformLocation(p->program, "uViewProjection");
