@@ -61,6 +61,36 @@ int Predict(int filter, int a, int b, int c) {
     }
 }
 
+// Undoes one row's filter: `row` from the stored bytes `line` and the row above, `previous`. One loop per filter
+// type, so that the common ones run without a branch per byte.
+void Unfilter(int filter, const std::uint8_t* line, const Bytes& previous, Bytes& row, std::size_t channels) {
+    const std::size_t stride = row.size();
+    switch (filter) {
+        case 0: std::memcpy(row.data(), line, stride); break;
+        case 1:
+            for (std::size_t i = 0; i < stride; ++i) {
+                row[i] = static_cast<std::uint8_t>(line[i] + (i >= channels ? row[i - channels] : 0));
+            }
+            break;
+        case 2:
+            for (std::size_t i = 0; i < stride; ++i) row[i] = static_cast<std::uint8_t>(line[i] + previous[i]);
+            break;
+        case 3:
+            for (std::size_t i = 0; i < stride; ++i) {
+                const int a = i >= channels ? row[i - channels] : 0;
+                row[i] = static_cast<std::uint8_t>(line[i] + (a + previous[i]) / 2);
+            }
+            break;
+        default:
+            for (std::size_t i = 0; i < stride; ++i) {
+                const int a = i >= channels ? row[i - channels] : 0;
+                const int c = i >= channels ? previous[i - channels] : 0;
+                row[i] = static_cast<std::uint8_t>(line[i] + Paeth(a, previous[i], c));
+            }
+            break;
+    }
+}
+
 }  // namespace
 
 bool PngFile::Write(const std::string& path, const Image& image) {
@@ -192,18 +222,18 @@ Image PngFile::Read(const std::string& path) {
             Log::Error("[Renderer] " + path + ": unknown row filter");
             return {};
         }
-        for (std::size_t i = 0; i < stride; ++i) {
-            const int a = i >= static_cast<std::size_t>(channels) ? row[i - channels] : 0;
-            const int c = i >= static_cast<std::size_t>(channels) ? previous[i - channels] : 0;
-            row[i] = static_cast<std::uint8_t>(line[1 + i] + Predict(filter, a, previous[i], c));
-        }
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* dst = &image.rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-            const std::uint8_t* src = &row[static_cast<std::size_t>(x) * channels];
-            dst[0] = src[0];
-            dst[1] = src[1];
-            dst[2] = src[2];
-            dst[3] = channels == 4 ? src[3] : 255;
+        Unfilter(filter, line + 1, previous, row, static_cast<std::size_t>(channels));
+        std::uint8_t* out = &image.rgba[static_cast<std::size_t>(y) * width * 4];
+        if (channels == 4) {
+            std::memcpy(out, row.data(), stride);
+        } else {
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t* src = &row[static_cast<std::size_t>(x) * 3];
+                out[x * 4 + 0] = src[0];
+                out[x * 4 + 1] = src[1];
+                out[x * 4 + 2] = src[2];
+                out[x * 4 + 3] = 255;
+            }
         }
         previous.swap(row);
     }
