@@ -61,6 +61,26 @@ void UploadLevels(const std::vector<Image>& levels) {
     }
 }
 
+// A new texture name, bound, with tightly packed rows for uploads.
+GLuint NewBoundTexture() {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    return texture;
+}
+
+// Filtering and wrapping of the bound texture.
+void SetSampling(TextureFilter filter, TextureWrap wrap) {
+    const GLint wrapMode = wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
+    const GLint mag = filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+    const GLint min = filter == TextureFilter::LinearMipmap ? GL_LINEAR_MIPMAP_LINEAR : mag;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+}
+
 // The chain of an RGBA8 image given as GL takes it.
 std::vector<Image> ChainOf(int width, int height, const void* pixels) {
     Image base;
@@ -117,34 +137,24 @@ int GlDevice::UniformLocation(unsigned program, const char* name) {
 
 unsigned GlDevice::CreateTexture(int width, int height, TextureFormat format, const void* pixels,
                                  TextureFilter filter, TextureWrap wrap) const {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    if (filter == TextureFilter::LinearMipmap && pixels != nullptr) {
+        TV_ASSERT(format == TextureFormat::Rgba8, "mipmapped textures are RGBA8");
+        return CreateTexture(ChainOf(width, height, pixels), wrap);
+    }
+    const GLuint texture = NewBoundTexture();
     GLint internal = GL_RGBA8;
     GLenum layout = GL_RGBA;
     Formats(format, internal, layout);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (filter == TextureFilter::LinearMipmap && pixels != nullptr) {
-        TV_ASSERT(format == TextureFormat::Rgba8, "mipmapped textures are RGBA8");
-        UploadLevels(ChainOf(width, height, pixels));
-    } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, layout, GL_UNSIGNED_BYTE, pixels);
-    }
-    const GLint wrapMode = wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
-    const GLint mag = filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
-    const GLint min = filter == TextureFilter::LinearMipmap ? GL_LINEAR_MIPMAP_LINEAR : mag;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, layout, GL_UNSIGNED_BYTE, pixels);
+    SetSampling(filter, wrap);
     return texture;
 }
 
 unsigned GlDevice::CreateTexture(const std::vector<Image>& levels, TextureWrap wrap) const {
     if (levels.empty()) return 0;
-    const unsigned texture =
-        CreateTexture(levels[0].width, levels[0].height, TextureFormat::Rgba8, nullptr, TextureFilter::LinearMipmap, wrap);
+    const GLuint texture = NewBoundTexture();
     UploadLevels(levels);
+    SetSampling(TextureFilter::LinearMipmap, wrap);
     return texture;
 }
 
