@@ -1,19 +1,28 @@
 #pragma once
-// The arena's shader bodies (GlDevice::CreateProgram adds the #version and precision lines).
+// The arena's shader bodies (GlDevice adds the #version and precision lines).
 namespace engine::render::shaders {
 
-// The arena draws with two programs, one for what is solid and one for what is blended over it. A software
-// rasteriser compiles a shader once per program and draw state, and every compile holds up the first frame by
-// tens of milliseconds, longer the more code and the more branches it has: so each program serves several kinds
-// of surface, chosen by uniform weights rather than branches, and all arena textures are sampled the same way.
-// The sources go to GLSL 3.30 core and GLSL ES 3.00 alike.
+// The arena draws with two programs, one for what is solid and one for what is blended over it, sharing one
+// vertex shader (SharedVertexPrograms). A software rasteriser compiles a shader once per program and draw
+// state, and every compile holds up the first frame by tens of milliseconds, longer the more code and the more
+// branches it has: so each program serves several kinds of surface, chosen by uniform weights rather than
+// branches, and all arena textures are sampled the same way. The sources go to GLSL 3.30 core and GLSL ES 3.00
+// alike (and to their separate-stage versions).
 //
 // Light is worked out per vertex: a software rasteriser pays for every value passed on to the pixels, and the
 // rounded edges carry enough vertices for the highlight. Only the floor tiles and the textures are per pixel.
 
-// What both arena vertex shaders start with (put before each): the mesh and instance inputs of InstancedMesh,
-// the camera and the light.
-inline constexpr const char* kArenaVertexCommon = R"(
+// The vertex shader of both programs: the mesh and instance inputs of InstancedMesh (per instance a model
+// matrix in locations 3-6, a colour and extra values), the camera and the light. uSolid is 1 for the solid
+// program and 0 for the blended one.
+//   Solid, uCubes 1  numbered cubes: light, a highlight on the rounded edges, a rim, darker low down (contact)
+//   Solid, uCubes 0  floor and walls: light, one-unit tiles on upward faces, walls darker low down. An
+//                    instance with extra.w = 1 is the sky instead: the plane pinned to the far plane over the
+//                    whole screen, a vertical gradient, so it fills only what the arena left empty.
+//   Blended          the instance's colour as it is; the light and a fresnel sheen for booster overlays
+//                    (uSurface.z, see kBlendedFragment); extra holds a texture rectangle, xy its origin and zw
+//                    its size, which uUvScale turns into texture widths (glyph rectangles are in atlas pixels).
+inline constexpr const char* kArenaVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -29,55 +38,58 @@ uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
-// Exact for uniform scales and for axis-aligned faces under any scale: all the arena has.
-vec3 WorldNormal(mat4 model) { return normalize(mat3(model) * aNormal); }
-// Sky and ground ambient by how much the surface faces up, plus the light's diffuse share.
-vec3 Light(vec3 n) {
-    return mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y) + uLightColor * max(dot(n, uLightDirection), 0.0);
-}
-)";
-
-// Instanced meshes (after kArenaVertexCommon): per instance a model matrix (columns in locations 3-6), a
-// colour and extra values.
-//   uCubes 1  numbered cubes: light, a highlight on the rounded edges, a rim, darker low down (contact)
-//   uCubes 0  floor and walls: light, one-unit tiles on upward faces, walls darker low down. An instance
-//             with extra.w = 1 is the sky instead: the plane pinned to the far plane over the whole screen,
-//             a vertical gradient, so it fills only what the arena left empty.
-inline constexpr const char* kSolidVertex = R"(
 uniform vec3 uSkyTop;
 uniform vec3 uSkyBottom;
+uniform float uSolid;
 uniform float uCubes;
-out vec3 vColor;
+uniform vec2 uUvScale;
+uniform vec3 uSurface;
+out vec4 vColor;
 out vec3 vTiles;
+out vec2 vUv;
+out vec3 vLight;
+out float vSheen;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vec3 n = WorldNormal(model);
+    // Exact for uniform scales and for axis-aligned faces under any scale: all the arena has.
+    vec3 n = normalize(mat3(model) * aNormal);
     vec3 v = normalize(uCameraPosition - world.xyz);
-    vec3 light = Light(n);
+    // Sky and ground ambient by how much the surface faces up, plus the light's diffuse share.
+    vec3 light = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y) + uLightColor * max(dot(n, uLightDirection), 0.0);
+    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
 
     vec3 h = normalize(uLightDirection + v);
     float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.22;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
     float contact = mix(0.78, 1.0, smoothstep(0.0, 0.55, world.y));
-    vec3 cube = aColor.rgb * light * contact + vec3(specular + rim);
+    vec3 cube = aColor.rgb * light * contact + vec3(specular + fresnel * 0.12);
 
     float up = n.y > 0.5 ? 1.0 : 0.0;
     vec3 walls = aColor.rgb * mix(mix(0.86, 1.0, smoothstep(0.0, 0.9, world.y)), 1.0, up) * light;
 
-    float sky = aExtra.w;
+    float sky = aExtra.w * uSolid;
     vec2 screen = aPosition.xz * 2.0;
     vec3 gradient = uSkyBottom + (uSkyTop - uSkyBottom) * ((screen.y + 1.0) * 0.25);
 
-    vColor = mix(mix(walls, cube, uCubes), gradient, sky);
+    vColor = mix(aColor, vec4(mix(mix(walls, cube, uCubes), gradient, sky), 1.0), uSolid);
     vTiles = vec3(world.x, world.z, up * (1.0 - uCubes) * (1.0 - sky));
+    vUv = (aExtra.xy + aUv * aExtra.zw) * uUvScale;
+    vLight = mix(vec3(1.0), light, uSurface.z);
+    vSheen = fresnel * 0.25 * uSurface.z;
     gl_Position = mix(uViewProjection * world, vec4(screen, 1.0, 1.0), sky);
 }
 )";
 
-inline constexpr const char* kSolidFragment = R"(
-in vec3 vColor;
+// What both fragment shaders start with: every output of kArenaVertex.
+inline constexpr const char* kArenaFragmentInputs = R"(
+in vec4 vColor;
 in vec3 vTiles;
+in vec2 vUv;
+in vec3 vLight;
+in float vSheen;
+)";
+
+inline constexpr const char* kSolidFragment = R"(
 out vec4 fragColor;
 float GridLine(float x, float width) {
     float d = abs(fract(x + 0.5) - 0.5);
@@ -85,45 +97,18 @@ float GridLine(float x, float width) {
 }
 void main() {
     float grid = max(GridLine(vTiles.x, 0.035), GridLine(vTiles.y, 0.035)) * vTiles.z;
-    fragColor = vec4(vColor * (1.0 - 0.07 * grid), 1.0);
+    fragColor = vec4(vColor.rgb * (1.0 - 0.07 * grid), 1.0);
 }
 )";
 
-// What is blended over the solid arena, premultiplied (after kArenaVertexCommon): the instanced overlay mesh
-// and flat quads (floor sprites, shadows, particles, glyphs: instances of the unit plane, see QuadInstance).
-// Extra holds a texture rectangle, xy its origin and zw its size; uUvScale turns it into texture widths (glyph
-// rectangles are in atlas pixels).
+// What is blended over the solid arena, premultiplied: the instanced overlay mesh and flat quads (floor
+// sprites, shadows, particles, glyphs: instances of the unit plane, see QuadInstance).
 // uSurface weighs the three looks, one of them 1:
 //   x  sprites, shadows and particles: the texture tinted by the colour
 //   y  labels: signed-distance glyphs, the fill a little bolder than the outline, over a soft dark halo that
 //      keeps light numbers readable on light cubes
 //   z  booster overlays: the texture (scrolled by extra.xy) over the lit colour, a fresnel sheen
-inline constexpr const char* kBlendedVertex = R"(
-uniform vec2 uUvScale;
-uniform vec3 uSurface;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vLight;
-out float vSheen;
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vec3 n = WorldNormal(model);
-    vec3 v = normalize(uCameraPosition - world.xyz);
-    vec3 light = Light(n);
-    vLight = mix(vec3(1.0), light, uSurface.z);
-    vSheen = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.25 * uSurface.z;
-    vUv = (aExtra.xy + aUv * aExtra.zw) * uUvScale;
-    vColor = aColor;
-    gl_Position = uViewProjection * world;
-}
-)";
-
 inline constexpr const char* kBlendedFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vLight;
-in float vSheen;
 uniform sampler2D uTexture;
 uniform vec4 uHalo;
 uniform vec3 uSurface;

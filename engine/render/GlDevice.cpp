@@ -15,6 +15,19 @@ namespace engine::render {
 
 namespace {
 
+std::string StageName(GLenum stage) {
+    return stage == GL_VERTEX_SHADER ? " vertex" : " fragment";
+}
+
+// The info log of a program that did not link, for the error line.
+std::string ProgramLog(GLuint program) {
+    GLint logLength = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &logLength);
+    std::string log(static_cast<std::size_t>(logLength > 1 ? logLength : 1), '\0');
+    glGetProgramInfoLog(program, logLength, nullptr, log.data());
+    return log.c_str();
+}
+
 unsigned CompileStage(GLenum stage, std::string_view label, const std::string& source) {
     GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
@@ -28,8 +41,7 @@ unsigned CompileStage(GLenum stage, std::string_view label, const std::string& s
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
     std::string log(static_cast<std::size_t>(logLength > 1 ? logLength : 1), '\0');
     glGetShaderInfoLog(shader, logLength, nullptr, log.data());
-    Log::Error("[Renderer] " + std::string(label) + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
-               " shader does not compile: " + log.c_str());
+    Log::Error("[Renderer] " + std::string(label) + StageName(stage) + " shader does not compile: " + log.c_str());
     glDeleteShader(shader);
     return 0;
 }
@@ -122,12 +134,39 @@ unsigned GlDevice::CreateProgram(std::string_view label, std::string_view vertex
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok == GL_TRUE) return program;
-    GLint logLength = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &logLength);
-    std::string log(static_cast<std::size_t>(logLength > 1 ? logLength : 1), '\0');
-    glGetProgramInfoLog(program, logLength, nullptr, log.data());
-    Log::Error("[Renderer] " + std::string(label) + " program does not link: " + log.c_str());
+    Log::Error("[Renderer] " + std::string(label) + " program does not link: " + ProgramLog(program));
     glDeleteProgram(program);
+    return 0;
+}
+
+bool GlDevice::SeparateStages() const {
+    if (!mAllowSeparateStages) return false;
+    if (IsGles()) return epoxy_gl_version() >= 31;
+    return epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_separate_shader_objects");
+}
+
+std::string GlDevice::StageHeader() const {
+    if (IsGles()) {
+        return "#version 310 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n"
+               "precision mediump sampler2DArray;\n";
+    }
+    if (epoxy_has_gl_extension("GL_ARB_separate_shader_objects")) {
+        return "#version 330 core\n#extension GL_ARB_separate_shader_objects : require\n";
+    }
+    return "#version 410 core\n";
+}
+
+unsigned GlDevice::CreateStageProgram(std::string_view label, bool vertexStage, std::string_view body) const {
+    const GLenum stage = vertexStage ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER;
+    const std::string source = StageHeader() + std::string(body);
+    const char* text = source.c_str();
+    GLuint program = glCreateShaderProgramv(stage, 1, &text);
+    GLint ok = GL_FALSE;
+    if (program != 0) glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == GL_TRUE) return program;
+    Log::Error("[Renderer] " + std::string(label) + StageName(stage) + " stage does not compile: " +
+               (program != 0 ? ProgramLog(program) : std::string("no program")));
+    if (program != 0) glDeleteProgram(program);
     return 0;
 }
 

@@ -5,8 +5,9 @@
 // that needs more of GL includes <epoxy/gl.h> in its own .cpp.
 //
 // Shader sources are written without a #version line: CreateProgram puts the profile's header first
-// (ShaderHeader), which for GLES also sets default precisions (highp float and int, mediump samplers). Vertex
-// inputs use layout(location = N); the fragment output is declared by the source ("out vec4 fragColor;").
+// (ShaderHeader), which for GLES also sets default precisions (highp float and int, mediump samplers);
+// CreateStageProgram the header of the separate-stage version. Vertex inputs use layout(location = N); stages
+// match by name; the fragment output is declared by the source ("out vec4 fragColor;").
 //
 // Main thread only, with the context current. Every Draw* call counts one draw call for the frame
 // statistics; a pass that calls GL's draw functions itself must count them with CountDrawCall.
@@ -43,6 +44,15 @@ public:
     // A linked program from the two stage bodies (no #version line). 0 on failure, with the compiler's or
     // linker's log written under `label`.
     unsigned CreateProgram(std::string_view label, std::string_view vertexBody, std::string_view fragmentBody) const;
+    // Whether the context links one stage alone into a program that pipelines combine (separate shader
+    // objects: OpenGL 4.1 or ARB_separate_shader_objects, GLES 3.1), and AllowSeparateStages has not turned
+    // them off (to draw the way a context without them does).
+    bool SeparateStages() const;
+    void AllowSeparateStages(bool allow) { mAllowSeparateStages = allow; }
+    // A separable program of one stage from its body (no #version line), for SeparateStages contexts: the
+    // header there is "#version 330 core" with the extension, "#version 410 core", or "#version 310 es" with
+    // the same precisions. 0 on failure, with the log written under `label`.
+    unsigned CreateStageProgram(std::string_view label, bool vertexStage, std::string_view body) const;
     // -1 when the program has no such active uniform.
     static int UniformLocation(unsigned program, const char* name);
 
@@ -84,7 +94,10 @@ public:
     void ResetDrawCalls() { mDrawCalls = 0; }
 
 private:
+    std::string StageHeader() const;
+
     GlProfile mProfile;
+    bool mAllowSeparateStages = true;
     int mDrawCalls = 0;
 };
 

@@ -28,6 +28,7 @@
 #include "engine/render/QuadInstance.h"
 #include "engine/render/RenderPass.h"
 #include "engine/render/SceneDrawList.h"
+#include "engine/render/SharedVertexPrograms.h"
 
 namespace engine::render {
 
@@ -69,23 +70,36 @@ MeshInstance SkyInstance() {
 constexpr float kSprites[3] = {1.0f, 0.0f, 0.0f};
 constexpr float kLabels[3] = {0.0f, 1.0f, 0.0f};
 constexpr float kOverlays[3] = {0.0f, 0.0f, 1.0f};
+constexpr float kNoSurface[3] = {0.0f, 0.0f, 0.0f};  // for the solid program, which shares the vertex stage
 
-// An arena program and the places of its uniforms; a uniform one program lacks stays at -1 (ignored by GL).
-struct ArenaProgram {
-    unsigned program = 0;
-    int viewProjection = -1;
-    int lightDirection = -1;
-    int lightColor = -1;
-    int skyAmbient = -1;
-    int groundAmbient = -1;
-    int cameraPosition = -1;
-    int surface = -1;
-    int cubes = -1;
-    int skyTop = -1;
-    int skyBottom = -1;
-    int uvScale = -1;
-    int texture = -1;
-    int halo = -1;
+// The arena's two programs, in the order of SharedVertexPrograms.
+constexpr int kSolidProgram = 0;
+constexpr int kBlendedProgram = 1;
+
+// One arena program's uniforms; one that the program lacks is ignored.
+struct ArenaUniforms {
+    using Uniform = SharedVertexPrograms::Uniform;
+    Uniform viewProjection, lightDirection, lightColor, skyAmbient, groundAmbient, cameraPosition;
+    Uniform solid, cubes, skyTop, skyBottom, surface, uvScale, texture, halo;
+
+    ArenaUniforms(const SharedVertexPrograms& programs, int index) {
+        auto find = [&](const char* name) { return programs.Find(index, name); };
+        viewProjection = find("uViewProjection");
+        lightDirection = find("uLightDirection");
+        lightColor = find("uLightColor");
+        skyAmbient = find("uSkyAmbient");
+        groundAmbient = find("uGroundAmbient");
+        cameraPosition = find("uCameraPosition");
+        solid = find("uSolid");
+        cubes = find("uCubes");
+        skyTop = find("uSkyTop");
+        skyBottom = find("uSkyBottom");
+        surface = find("uSurface");
+        uvScale = find("uUvScale");
+        texture = find("uTexture");
+        halo = find("uHalo");
+    }
+    ArenaUniforms() = default;
 };
 
 // A run of quads drawn with one texture.
@@ -102,8 +116,9 @@ struct GlRenderer::State {
 
     Options options;
     GlDevice device;
-    ArenaProgram solid;
-    ArenaProgram blended;
+    SharedVertexPrograms programs;
+    ArenaUniforms solid;
+    ArenaUniforms blended;
 
     InstancedMesh cube;
     InstancedMesh shell;
@@ -151,32 +166,19 @@ struct GlRenderer::State {
 
     void DrawSky();
     void DrawArena(Camera& camera, int width, int height);
-    void UseProgram(const ArenaProgram& program, const Matrix4& viewProjection, Vector3 cameraPosition);
+    void UseProgram(int index, const ArenaUniforms& u, const Matrix4& viewProjection, Vector3 cameraPosition);
     void UseSolid(const Matrix4& viewProjection, Vector3 cameraPosition);
     void BuildSprites(Vector3 cameraPosition, Vector3 right, Vector3 up);
     void DrawQuads(const QuadRun& run);
 };
 
 bool GlRenderer::State::Initialize() {
-    const std::string common = shaders::kArenaVertexCommon;
-    solid.program = device.CreateProgram("solid", common + shaders::kSolidVertex, shaders::kSolidFragment);
-    blended.program = device.CreateProgram("blended", common + shaders::kBlendedVertex, shaders::kBlendedFragment);
-    if (solid.program == 0 || blended.program == 0) return false;
-    for (ArenaProgram* p : {&solid, &blended}) {
-        p->viewProjection = GlDevice::UniformLocation(p->program, "uViewProjection");
-        p->lightDirection = GlDevice::UniformLocation(p->program, "uLightDirection");
-        p->lightColor = GlDevice::UniformLocation(p->program, "uLightColor");
-        p->skyAmbient = GlDevice::UniformLocation(p->program, "uSkyAmbient");
-        p->groundAmbient = GlDevice::UniformLocation(p->program, "uGroundAmbient");
-        p->cameraPosition = GlDevice::UniformLocation(p->program, "uCameraPosition");
-    }
-    solid.cubes = GlDevice::UniformLocation(solid.program, "uCubes");
-    blended.surface = GlDevice::UniformLocation(blended.program, "uSurface");
-    solid.skyTop = GlDevice::UniformLocation(solid.program, "uSkyTop");
-    solid.skyBottom = GlDevice::UniformLocation(solid.program, "uSkyBottom");
-    blended.uvScale = GlDevice::UniformLocation(blended.program, "uUvScale");
-    blended.texture = GlDevice::UniformLocation(blended.program, "uTexture");
-    blended.halo = GlDevice::UniformLocation(blended.program, "uHalo");
+    device.AllowSeparateStages(options.separateStages);
+    const std::string solidFragment = std::string(shaders::kArenaFragmentInputs) + shaders::kSolidFragment;
+    const std::string blendedFragment = std::string(shaders::kArenaFragmentInputs) + shaders::kBlendedFragment;
+    if (!programs.Create(device, "arena", shaders::kArenaVertex, {solidFragment, blendedFragment})) return false;
+    solid = ArenaUniforms(programs, kSolidProgram);
+    blended = ArenaUniforms(programs, kBlendedProgram);
 
     const MeshData rounded = CubeMesh::NumberedCube();
     cube.Create(device, rounded);
@@ -204,8 +206,7 @@ bool GlRenderer::State::Initialize() {
 
 void GlRenderer::State::Release() {
     passes.clear();
-    GlDevice::DeleteProgram(solid.program);
-    GlDevice::DeleteProgram(blended.program);
+    programs.Release();
     for (InstancedMesh* m : {&cube, &shell, &box, &plane, &quad}) m->Release();
     for (auto& [name, texture] : textures) GlDevice::DeleteTexture(texture);
     textures.clear();
@@ -298,15 +299,19 @@ void GlRenderer::State::Resolve(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::State::UseProgram(const ArenaProgram& p, const Matrix4& viewProjection, Vector3 cameraPosition) {
-    glUseProgram(p.program);
-    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.m);
+// Binds an arena program and sets what its vertex stage reads in every draw. (Where the stage is shared the
+// values are set again for the second program: a handful of uniforms, cheaper than tracking them.)
+void GlRenderer::State::UseProgram(int index, const ArenaUniforms& u, const Matrix4& viewProjection,
+                                   Vector3 cameraPosition) {
+    programs.Use(index);
+    programs.SetMatrix4(u.viewProjection, viewProjection.m);
     const Vector3 light = kLightDirection.Normalized();
-    glUniform3f(p.lightDirection, light.x, light.y, light.z);
-    glUniform3fv(p.lightColor, 1, kLightColor);
-    glUniform3fv(p.skyAmbient, 1, kSkyAmbient);
-    glUniform3fv(p.groundAmbient, 1, kGroundAmbient);
-    glUniform3f(p.cameraPosition, cameraPosition.x, cameraPosition.y, cameraPosition.z);
+    programs.Set(u.lightDirection, light.x, light.y, light.z);
+    programs.SetVector3(u.lightColor, kLightColor);
+    programs.SetVector3(u.skyAmbient, kSkyAmbient);
+    programs.SetVector3(u.groundAmbient, kGroundAmbient);
+    programs.Set(u.cameraPosition, cameraPosition.x, cameraPosition.y, cameraPosition.z);
+    programs.Set(u.solid, index == kSolidProgram ? 1.0f : 0.0f);
 }
 
 // The solid pass's state: depth tested and written, back faces culled, no blending.
@@ -318,10 +323,11 @@ void GlRenderer::State::UseSolid(const Matrix4& viewProjection, Vector3 cameraPo
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
-    UseProgram(solid, viewProjection, cameraPosition);
-    glUniform3fv(solid.skyTop, 1, kSkyTop);
-    glUniform3fv(solid.skyBottom, 1, kSkyBottom);
-    glUniform1f(solid.cubes, 0.0f);
+    UseProgram(kSolidProgram, solid, viewProjection, cameraPosition);
+    programs.SetVector3(solid.skyTop, kSkyTop);
+    programs.SetVector3(solid.skyBottom, kSkyBottom);
+    programs.Set(solid.cubes, 0.0f);
+    programs.SetVector3(solid.surface, kNoSurface);
 }
 
 // No camera: only the sky, drawn in the same state as with the arena so that no other shader is compiled.
@@ -331,6 +337,7 @@ void GlRenderer::State::DrawSky() {
     plane.Draw(device, instances);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    programs.Unbind();
 }
 
 void GlRenderer::State::BuildSprites(Vector3 cameraPosition, Vector3 right, Vector3 up) {
@@ -412,12 +419,12 @@ void GlRenderer::State::DrawArena(Camera& camera, int width, int height) {
     // Opaque first, nearest first, so that hidden floor and sky are rejected by the depth test before shading:
     // every numbered cube in one instanced draw, then walls, then floor and sky in one draw.
     UseSolid(viewProjection, cameraPosition);
-    glUniform1f(solid.cubes, 1.0f);
+    programs.Set(solid.cubes, 1.0f);
     instances.clear();
     for (const CubeDraw& c : scene.cubes) instances.push_back(MakeInstance(c.model, c.color, {}));
     cube.Draw(device, instances);
     stats.cubes = static_cast<int>(scene.cubes.size());
-    glUniform1f(solid.cubes, 0.0f);
+    programs.Set(solid.cubes, 0.0f);
     instances.clear();
     for (const BoxDraw& b : scene.boxes) {
         if (!b.plane) instances.push_back(MakeInstance(b.model, b.color, {}));
@@ -435,23 +442,23 @@ void GlRenderer::State::DrawArena(Camera& camera, int width, int height) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glActiveTexture(GL_TEXTURE0);
-    UseProgram(blended, viewProjection, cameraPosition);
-    glUniform1i(blended.texture, 0);
-    glUniform4fv(blended.halo, 1, kLabelHalo);
-    glUniform2f(blended.uvScale, 1.0f, 1.0f);
+    UseProgram(kBlendedProgram, blended, viewProjection, cameraPosition);
+    programs.Set(blended.texture, 0);
+    programs.SetVector4(blended.halo, kLabelHalo);
+    programs.Set(blended.uvScale, 1.0f, 1.0f);
 
     // All of it is pulled a little towards the camera: floor sprites and shadows lie on the floor, labels on
     // the cubes' faces. (One offset for all: each offset is another compile on a software rasteriser.)
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
 
-    glUniform3fv(blended.surface, 1, kSprites);
+    programs.SetVector3(blended.surface, kSprites);
     glDisable(GL_CULL_FACE);
     for (const QuadRun& run : decalRuns) DrawQuads(run);
 
     // Booster overlays, one draw per texture, not written to depth, so the cube's labels still show on top.
     glEnable(GL_CULL_FACE);
-    glUniform3fv(blended.surface, 1, kOverlays);
+    programs.SetVector3(blended.surface, kOverlays);
     std::stable_sort(scene.shells.begin(), scene.shells.end(),
                      [](const ShellDraw& a, const ShellDraw& b) { return a.texture < b.texture; });
     for (std::size_t begin = 0; begin < scene.shells.size();) {
@@ -472,13 +479,13 @@ void GlRenderer::State::DrawArena(Camera& camera, int width, int height) {
     // Labels, then particles: both over everything solid.
     glDisable(GL_CULL_FACE);
     if (labelRun.count > 0) {
-        glUniform3fv(blended.surface, 1, kLabels);
-        glUniform2f(blended.uvScale, 1.0f / FontAtlas::kWidth, 1.0f / static_cast<float>(fontTextureHeight));
+        programs.SetVector3(blended.surface, kLabels);
+        programs.Set(blended.uvScale, 1.0f / FontAtlas::kWidth, 1.0f / static_cast<float>(fontTextureHeight));
         DrawQuads(labelRun);
     }
     if (particleRun.count > 0) {
-        glUniform3fv(blended.surface, 1, kSprites);
-        glUniform2f(blended.uvScale, 1.0f, 1.0f);
+        programs.SetVector3(blended.surface, kSprites);
+        programs.Set(blended.uvScale, 1.0f, 1.0f);
         DrawQuads(particleRun);
     }
 
@@ -486,6 +493,7 @@ void GlRenderer::State::DrawArena(Camera& camera, int width, int height) {
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
+    programs.Unbind();
 }
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(const Options& options) {

@@ -27,6 +27,9 @@ public:
         // measured on llvmpipe, 4 samples make a frame of the full arena about 1.7 times as long. There the arena
         // is drawn without multisampling unless this is set.
         bool multisampleInSoftware = false;
+        // The arena's two programs share one vertex stage where the context has separate shader objects
+        // (see SharedVertexPrograms); false links each with its own copy, as on a context without them.
+        bool separateStages = true;
     };
 
     // nullptr, with the reason logged, when shaders or targets cannot be made on this context.

@@ -1,5 +1,6 @@
 // The arena drawn offscreen through both rendering paths (OpenGL 3.3 core, GLES 3.0 on Mesa's llvmpipe) and
-// compared with the stored image of that path. Set TARVELO_UPDATE_GOLDENS=1 to write the images anew (and look
+// compared with the stored image of that path; each path also with the arena's programs linked whole, as on a
+// context without separate shader objects, against the same image. Set TARVELO_UPDATE_GOLDENS=1 to write the images anew (and look
 // at them before committing).
 //
 // Tolerance: a channel may differ by at most 2 levels, at no more than 0.5 % of the pixels. llvmpipe compiles
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "engine/core/Engine.h"
 #include "engine/render/GlRenderer.h"
@@ -31,13 +33,20 @@ constexpr int kWidth = 360;
 constexpr int kHeight = 640;
 using imagecompare::kMaxDifferingShare;
 
-class ScreenshotTest : public ::testing::TestWithParam<GlProfile> {
+// The path, and whether the arena's programs share their vertex stage.
+using Path = std::tuple<GlProfile, bool>;
+
+class ScreenshotTest : public ::testing::TestWithParam<Path> {
 protected:
     void SetUp() override {
-        gl = std::make_unique<OffscreenGl>(GetParam(), kWidth, kHeight);
+        const auto [profile, separateStages] = GetParam();
+        gl = std::make_unique<OffscreenGl>(profile, kWidth, kHeight);
         ASSERT_TRUE(gl->Ok());
         engine = std::make_unique<engine::Engine>();
-        auto made = GlRenderer::Create({GetParam(), 4});
+        GlRenderer::Options options;
+        options.profile = profile;
+        options.separateStages = separateStages;
+        auto made = GlRenderer::Create(options);
         ASSERT_NE(made, nullptr);
         renderer = &Renderer::Install(*engine, std::move(made));
     }
@@ -50,7 +59,7 @@ protected:
         const Image shot = renderer->ReadPixels();
         ASSERT_EQ(shot.width, kWidth);
         ASSERT_EQ(shot.height, kHeight);
-        const std::string file = name + "_" + OffscreenGl::ProfileName(GetParam()) + ".png";
+        const std::string file = name + "_" + OffscreenGl::ProfileName(std::get<0>(GetParam())) + ".png";
         const std::string golden = std::string(TARVELO_RENDER_GOLDEN_DIR) + "/" + file;
         if (std::getenv("TARVELO_UPDATE_GOLDENS") != nullptr) {
             ASSERT_TRUE(PngFile::Write(golden, shot));
@@ -79,9 +88,13 @@ TEST_P(ScreenshotTest, ArenaWithBoosterCubesRedMarkerAndBursts) {
     ExpectMatchesGolden("arena");
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, ScreenshotTest, ::testing::Values(GlProfile::Gl33Core, GlProfile::Gles30),
-                         [](const ::testing::TestParamInfo<GlProfile>& param) {
-                             return OffscreenGl::ProfileName(param.param);
-                         });
+std::string PathName(const ::testing::TestParamInfo<Path>& path) {
+    return OffscreenGl::ProfileName(std::get<0>(path.param)) + (std::get<1>(path.param) ? "" : "LinkedStages");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ScreenshotTest,
+                         ::testing::Combine(::testing::Values(GlProfile::Gl33Core, GlProfile::Gles30),
+                                            ::testing::Bool()),
+                         PathName);
 
 }  // namespace
