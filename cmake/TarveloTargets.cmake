@@ -37,6 +37,10 @@ endfunction()
 # tarvelo_test(<name> SOURCES <files...> [DEPS <deps...>])
 # Each test case becomes its own ctest entry; discovery happens when ctest runs, not at build time,
 # so a clean build stays fast.
+# intercept_tls_get_addr=0: GCC 12's sanitizer runtime takes a dynamic TLS block for glibc 2.19's layout when
+# its address happens to fall 16 bytes into a page, and the leak checker's tracer then crashes at exit after
+# the test has passed (it came and went with unrelated allocations in the GL tests). Leaks in thread-local
+# storage of dlopen'ed libraries are not looked for; everything else is.
 function(tarvelo_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -44,5 +48,5 @@ function(tarvelo_test name)
   target_include_directories(${name} PRIVATE ${TARVELO_ROOT})
   tarvelo_apply_options(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+                       PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()

@@ -29,6 +29,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/StartupAssets.h"
 #include "engine/render/UiPass.h"
 #include "engine/store/PreferenceStore.h"
 #include "services/haptics/Haptics.h"
@@ -140,6 +141,8 @@ int RunHeadless(const Options& options) {
 }
 
 int RunWindow(const Options& options, Clock::time_point started) {
+    // The renderer's textures and meshes are made while the window opens.
+    const auto assets = engine::render::StartupAssets::Begin(engine::render::UiPass::DefaultAssetsFolder());
     engine::SdlPlatform::Options windowOptions;
     windowOptions.api = options.gles ? engine::SdlPlatform::GraphicsApi::OpenGlEs30
                                      : engine::SdlPlatform::GraphicsApi::OpenGl33Core;
@@ -163,13 +166,18 @@ int RunWindow(const Options& options, Clock::time_point started) {
         const auto profile = platform->Api() == engine::SdlPlatform::GraphicsApi::OpenGlEs30
                                  ? engine::render::GlProfile::Gles30
                                  : engine::render::GlProfile::Gl33Core;
-        std::unique_ptr<engine::render::GlRenderer> made = engine::render::GlRenderer::Create({profile, 4});
+        engine::render::GlRenderer::Options rendererOptions;
+        rendererOptions.profile = profile;
+        rendererOptions.assets = assets;
+        std::unique_ptr<engine::render::GlRenderer> made = engine::render::GlRenderer::Create(rendererOptions);
         if (!made) {
             std::fputs("tarvelo: the renderer could not start (see the log above)\n", stderr);
             status = 1;
         } else {
             engine::render::Renderer& renderer = engine::render::Renderer::Install(engine, std::move(made));
-            renderer.AddPass(std::make_unique<engine::render::UiPass>());
+            engine::render::UiPass::Options uiOptions;
+            uiOptions.assets = assets;
+            renderer.AddPass(std::make_unique<engine::render::UiPass>(uiOptions));
             OnlineBackend online(options.backendUrl, engine::DataDirectory::Path());
             OpenScene(engine);
 

@@ -34,6 +34,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/StartupAssets.h"
 #include "engine/render/TextLabel3D.h"
 #include "engine/render/UiPass.h"
 #include "engine/ui/Canvas.h"
@@ -252,6 +253,8 @@ int main(int argc, char** argv) {
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (firstStart) setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    // As the game starts: the renderer's textures and meshes are made while the window opens.
+    const auto assets = render::StartupAssets::Begin(render::UiPass::DefaultAssetsFolder());
     engine::SdlPlatform::Options options;
     options.vsync = false;
     options.api = gles ? engine::SdlPlatform::GraphicsApi::OpenGlEs30 : engine::SdlPlatform::GraphicsApi::OpenGl33Core;
@@ -267,6 +270,7 @@ int main(int argc, char** argv) {
     engine::Engine engine;
     render::GlRenderer::Options rendererOptions;
     rendererOptions.profile = profile;
+    rendererOptions.assets = assets;
     if (msaa >= 0) {
         rendererOptions.msaaSamples = msaa;
         rendererOptions.multisampleInSoftware = true;
@@ -274,7 +278,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<render::GlRenderer> full = render::GlRenderer::Create(rendererOptions);
     if (!full) return 1;
     const double rendererMs = since();
-    full->AddPass(std::make_unique<render::UiPass>());
+    render::UiPass::Options uiOptions;
+    uiOptions.assets = assets;
+    full->AddPass(std::make_unique<render::UiPass>(uiOptions));
     const double uiMs = since();
     BuildArena(engine.GetWorld());
     engine.Step(1.0 / 60.0);

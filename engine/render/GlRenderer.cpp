@@ -17,18 +17,17 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ArenaShaders.h"
-#include "engine/render/CubeMesh.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/InstancedMesh.h"
 #include "engine/render/LabelBatch.h"
 #include "engine/render/MeshVertex.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PngFile.h"
-#include "engine/render/ProceduralTextures.h"
 #include "engine/render/QuadInstance.h"
 #include "engine/render/RenderPass.h"
 #include "engine/render/SceneDrawList.h"
 #include "engine/render/SharedVertexPrograms.h"
+#include "engine/render/StartupAssets.h"
 
 namespace engine::render {
 
@@ -180,27 +179,17 @@ bool GlRenderer::State::Initialize() {
     solid = ArenaUniforms(programs, kSolidProgram);
     blended = ArenaUniforms(programs, kBlendedProgram);
 
-    const MeshData rounded = CubeMesh::NumberedCube();
-    cube.Create(device, rounded);
-    shell.Create(device, rounded);
-    box.Create(device, CubeMesh::Box());
-    plane.Create(device, CubeMesh::Plane());
-    quad.Create(device, CubeMesh::Plane());
-
+    const ArenaAssets assets = options.assets ? options.assets->TakeArena() : ArenaAssets::Make();
+    cube.Create(device, assets.numberedCube);
+    shell.Create(device, assets.numberedCube);
+    box.Create(device, assets.box);
+    plane.Create(device, assets.plane);
+    quad.Create(device, assets.plane);
 
     // Every arena texture is sampled the same way (mipmapped, repeating, power-of-two sides; those that do not
     // repeat fade to nothing at their borders): a software rasteriser compiles a shader once per sampling
     // state, and each compile holds up the first frame by tens of milliseconds.
-    const std::pair<const char*, Image> made[] = {
-        {"Rainbow", ProceduralTextures::Rainbow()},   {"Boom", ProceduralTextures::Boom()},
-        {"Warning", ProceduralTextures::Warning()},   {"Director", ProceduralTextures::Director()},
-        {"Shadow", ProceduralTextures::Shadow()},     {"SoftRect", ProceduralTextures::SoftRect()},
-    };
-    for (const auto& [name, image] : made) {
-        textures[name] = device.CreateTexture(image.width, image.height, TextureFormat::Rgba8, image.rgba.data(),
-                                              TextureFilter::LinearMipmap, TextureWrap::Repeat);
-    }
-    textures["Particles"] = device.CreateTexture(ProceduralTextures::ParticleLevels(), TextureWrap::Repeat);
+    for (const auto& [name, levels] : assets.textures) textures[name] = device.CreateTexture(levels, TextureWrap::Repeat);
     return true;
 }
 

@@ -17,6 +17,8 @@
 
 namespace engine::render {
 
+class StartupAssets;
+
 class GlRenderer final : public Renderer {
 public:
     struct Options {
@@ -30,6 +32,8 @@ public:
         // The arena's two programs share one vertex stage where the context has separate shader objects
         // (see SharedVertexPrograms); false links each with its own copy, as on a context without them.
         bool separateStages = true;
+        // Meshes and textures made while the window opened (see StartupAssets); made here when null.
+        std::shared_ptr<StartupAssets> assets;
     };
 
     // nullptr, with the reason logged, when shaders or targets cannot be made on this context.

@@ -12,6 +12,7 @@
 #include "engine/render/GlDevice.h"
 #include "engine/render/UiBatch.h"
 #include "engine/render/UiGeometry.h"
+#include "engine/render/StartupAssets.h"
 #include "engine/render/UiSpriteAtlas.h"
 #include "engine/render/UiTextureStore.h"
 
@@ -140,10 +141,10 @@ struct UiPass::State {
         for (auto& entry : stored) GlDevice::DeleteTexture(entry.second.texture);
     }
 
-    unsigned UploadPage(const UiSpriteAtlas& atlas, TextureFilter filter) const {
+    unsigned UploadPage(const UiSpriteAtlas& atlas) const {
         if (atlas.Pixels().Empty()) return 0;
         return device->CreateTexture(atlas.Width(), atlas.Height(), TextureFormat::Rgba8, atlas.Pixels().rgba.data(),
-                                     filter, TextureWrap::Clamp);
+                                     TextureFilter::Linear, TextureWrap::Clamp);
     }
 
     void UpdateFont(FontAtlas& font) {
@@ -192,6 +193,7 @@ std::string UiPass::DefaultAssetsFolder() {
 }
 
 UiPass::UiPass(Options options) : mState(std::make_unique<State>()) {
+    if (options.assets) options.assetsFolder = options.assets->AssetsFolder();
     if (options.assetsFolder.empty()) options.assetsFolder = DefaultAssetsFolder();
     mState->options = std::move(options);
 }
@@ -204,9 +206,11 @@ void UiPass::Initialize(GlDevice& device) {
     const std::string ui = s.options.assetsFolder + "/Ui/";
     FontAtlas::SetSearchFolders({s.options.assetsFolder + "/Fonts"});
     FontAtlas::Default();
-    s.sprites = UiSpriteAtlas::Load(ui + "icons.png", ui + "icons.txt");
+    UiIconPage icons =
+        s.options.assets ? s.options.assets->TakeIconPage() : UiIconPage::Load(s.options.assetsFolder);
+    s.sprites = std::move(icons.atlas);
     // Icons are baked at 128 px and shown at a third to a half of that: mipmapped.
-    s.spritesTexture = s.UploadPage(s.sprites, TextureFilter::LinearMipmap);
+    if (!icons.levels.empty()) s.spritesTexture = device.CreateTexture(icons.levels, TextureWrap::Clamp);
     // Only the leaderboard shows flags: their page (the largest) waits until one is drawn.
     s.flags = UiSpriteAtlas::LoadManifest(ui + "flags.txt");
     s.flagsPng = ui + "flags.png";
@@ -269,7 +273,7 @@ void UiPass::Draw(const FrameContext& frame) {
         s.flagsTried = true;
         // Flags are baked near the size rows show them at, so no mip chain: it would double the first
         // leaderboard frame's hitch on llvmpipe for no visible gain.
-        if (s.flags.LoadPixels(s.flagsPng)) s.flagsTexture = s.UploadPage(s.flags, TextureFilter::Linear);
+        if (s.flags.LoadPixels(s.flagsPng)) s.flagsTexture = s.UploadPage(s.flags);
     }
 
     const int before = frame.device.DrawCalls();

@@ -16,11 +16,16 @@
 
 namespace engine::render {
 
+class StartupAssets;
+
 class UiPass final : public RenderPass {
 public:
     struct Options {
         // The folder holding Ui/ (icons, flags) and Fonts/; DefaultAssetsFolder() when empty.
         std::string assetsFolder;
+        // The icon page read while the window opened (see StartupAssets; its folder is then the one used);
+        // read in Initialize when null.
+        std::shared_ptr<StartupAssets> assets;
     };
 
     // The build tree's assets folder, where the build bakes them.

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/StartupAssets.h"
 #include "engine/render/UiPass.h"
 #include "tests/engine/render/OffscreenGl.h"
 #include "tests/engine/render/UiTestScreen.h"
@@ -25,6 +26,7 @@ using engine::render::GlRenderer;
 using engine::render::Image;
 using engine::render::PngFile;
 using engine::render::Renderer;
+using engine::render::StartupAssets;
 using engine::render::UiPass;
 
 namespace {
@@ -36,14 +38,22 @@ constexpr double kMaxDifferingShare = 0.005;
 
 class UiScreenshotTest : public ::testing::TestWithParam<GlProfile> {
 protected:
+    // As the game starts: the icon page and the arena's textures are made on worker threads while the window
+    // opens, and handed over.
     void SetUp() override {
+        const auto assets = StartupAssets::Begin(UiPass::DefaultAssetsFolder());
         gl = std::make_unique<OffscreenGl>(GetParam(), kWidth, kHeight);
         ASSERT_TRUE(gl->Ok());
         engine = std::make_unique<engine::Engine>();
-        auto made = GlRenderer::Create({GetParam(), 4});
+        GlRenderer::Options options;
+        options.profile = GetParam();
+        options.assets = assets;
+        auto made = GlRenderer::Create(options);
         ASSERT_NE(made, nullptr);
         renderer = &Renderer::Install(*engine, std::move(made));
-        auto pass = std::make_unique<UiPass>();
+        UiPass::Options uiOptions;
+        uiOptions.assets = assets;
+        auto pass = std::make_unique<UiPass>(uiOptions);
         ui = pass.get();
         renderer->AddPass(std::move(pass));
     }
