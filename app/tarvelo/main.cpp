@@ -195,10 +195,10 @@ int RunWindow(const Options& options, Clock::time_point started) {
                 engine.Step(frameSeconds);
                 platform->SwapWindow();
                 if (frame == 0) {
+                    // Printed, not logged: the game turns its log off once its scene is up.
                     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-                    char line[96];
-                    std::snprintf(line, sizeof line, "[App] first frame presented %.0f ms after start", ms);
-                    engine::Log::Info(line);
+                    std::printf("Tarvelo: first frame presented %.0f ms after start\n", ms);
+                    std::fflush(stdout);
                 }
                 frameSeconds = virtualClock ? 1.0 / 60.0 : platform->WaitForNextFrame(engine.TargetFrameRate());
             }
