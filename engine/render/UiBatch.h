@@ -30,7 +30,8 @@ struct UiVertex {
     float halfHeight = 0.0f;
     float radius = 0.0f;    // corner radius, pixels; with softness 0 and radius 0 the edge is hard. Glyphs: the
                             // outline's outward shift in distance-field units (bold)
-    float softness = 0.0f;  // width of the edge's fade, pixels (anti-aliasing or a soft shadow)
+    float softness = 0.0f;  // width of the edge's fade, pixels (anti-aliasing or a soft shadow). Glyphs: atlas
+                            // texels per screen pixel
     std::uint8_t r = 255, g = 255, b = 255, a = 255;  // straight alpha
     float mode = 0.0f;  // UiSource value + 8 when only the source's alpha is used (shadows, shine)
 };

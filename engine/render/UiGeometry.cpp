@@ -417,6 +417,10 @@ private:
                 if (points.size() < 3) continue;
             }
             Color base = piece.hasColor && style.useOwnColors ? piece.color : style.color;
+            const float glyphTexels =
+                sx > 0.0f && sy > 0.0f
+                    ? 0.5f * (std::hypot(piece.uv.ua, piece.uv.va) / sx + std::hypot(piece.uv.ub, piece.uv.vb) / sy)
+                    : 0.0f;
             int mode = int(piece.source) + (style.silhouette && piece.source != UiSource::None ? kSilhouette : 0);
             vertices.clear();
             for (Vector2 p : points) {
@@ -433,7 +437,8 @@ private:
                 v.halfHeight = halfH;
                 // For glyphs the radius slot carries the outline's weight instead.
                 v.radius = piece.source == UiSource::Font ? g.weight : radius;
-                v.softness = piece.source == UiSource::Font ? 0.0f : softness;
+                // For glyphs the softness slot carries atlas texels per screen pixel, the width of the edge's fade.
+                v.softness = piece.source == UiSource::Font ? glyphTexels : softness;
                 float shade = 1.0f;
                 if (g.gradient != 0.0f && !style.silhouette && g.rect.height > 0.0f) {
                     shade = 1.0f + g.gradient * (2.0f * (p.y - g.rect.y) / g.rect.height - 1.0f);

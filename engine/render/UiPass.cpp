@@ -46,8 +46,10 @@ void main() {
 }
 )";
 
-// Derivatives are taken before the branches (their values inside non-uniform control flow are undefined), and
-// the samples use textureGrad with them.
+// Textures with mip chains (icons, raw images) are sampled before the branches, where their implicit
+// derivatives are defined; the glyph and flag pages have no mip chain and are read at level 0 inside them. Glyphs
+// bring their fade width (texels per pixel) from the vertex. No explicit derivatives: on a software rasteriser
+// each costs compile time at the first frame.
 constexpr const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec2 vLocal;
@@ -72,22 +74,21 @@ void main() {
     int mode = int(vMode + 0.5);
     bool silhouette = mode >= 8;
     int source = silhouette ? mode - 8 : mode;
-    vec2 dx = dFdx(vUv);
-    vec2 dy = dFdy(vUv);
+    vec4 sprite = texture(uSprites, vUv);
+    vec4 raw = texture(uRaw, vUv);
     vec4 tex = vec4(1.0);
     if (source == 1) {
-        tex = textureGrad(uSprites, vUv, dx, dy);
+        tex = sprite;
     } else if (source == 2) {
-        float d = textureGrad(uFont, vUv / uFontSize, dx / uFontSize, dy / uFontSize).r;
+        float d = textureLod(uFont, vUv / uFontSize, 0.0).r;
         // One screen pixel of fade: texels per pixel over the field's full range of 2 * spread texels.
-        float texels = 0.5 * (length(dx) + length(dy));
-        float w = max(texels / (4.0 * uSpread), 1e-4);
+        float w = max(vShape.y / (4.0 * uSpread), 1e-4);
         float edge = 0.5 - vShape.x;  // a bold weight moves the outline outwards
         tex = vec4(1.0, 1.0, 1.0, smoothstep(edge - w, edge + w, d));
     } else if (source == 3) {
-        tex = textureGrad(uFlags, vUv, dx, dy);
+        tex = textureLod(uFlags, vUv, 0.0);
     } else if (source == 4) {
-        tex = textureGrad(uRaw, vUv, dx, dy);
+        tex = raw;
     }
     float coverage = 1.0;
     if (source != 2 && (vShape.x > 0.0 || vShape.y > 0.0)) {
