@@ -57,10 +57,16 @@ void main() {
     vec3 v = normalize(uCameraPosition - world.xyz);
     // Sky and ground ambient by how much the surface faces up, plus the light's diffuse share.
     vec3 light = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y) + uLightColor * max(dot(n, uLightDirection), 0.0);
-    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    // Powers by multiplication: a software rasteriser builds pow() from exp2 and log2, more code to compile.
+    float facing = 1.0 - max(dot(n, v), 0.0);
+    float fresnel = facing * facing * facing;
 
     vec3 h = normalize(uLightDirection + v);
-    float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.22;
+    float s5 = max(dot(n, h), 0.0);
+    s5 = s5 * s5 * s5 * s5 * s5;
+    float s20 = s5 * s5;
+    s20 = s20 * s20;
+    float specular = s20 * s20 * 0.22;  // the 40th power
     float contact = mix(0.78, 1.0, smoothstep(0.0, 0.55, world.y));
     vec3 cube = aColor.rgb * light * contact + vec3(specular + fresnel * 0.12);
 
