@@ -6,23 +6,36 @@
 #include "services/cloud/App.h"
 #include "services/cloud/CloudOptions.h"
 
-OnlineBackend::OnlineBackend(const std::string& backendUrl, const std::string& dataDirectory) {
+namespace {
+
+// The in-process server, started; null (logged) when it could not start.
+std::unique_ptr<server::Server> StartLocalServer(const std::string& dataDirectory) {
+    server::ServerOptions options;
+    options.host = "127.0.0.1";
+    options.port = 0;
+    options.databasePath = dataDirectory + "/backend.sqlite";
+    options.devSignin = true;
+    options.logRequests = false;
+    auto started = std::make_unique<server::Server>(options);
+    std::string error;
+    if (started->Start(&error)) return started;
+    engine::Log::Error("[App] the in-process backend did not start: " + error + "; playing offline");
+    return nullptr;
+}
+
+}  // namespace
+
+OnlineBackend::ServerStart::ServerStart(const std::string& backendUrl, const std::string& dataDirectory) {
+    if (backendUrl.empty()) mServer = std::async(std::launch::async, StartLocalServer, dataDirectory);
+}
+
+OnlineBackend::OnlineBackend(const std::string& backendUrl, const std::string& dataDirectory, ServerStart start) {
     mUrl = backendUrl;
     if (mUrl.empty()) {
-        server::ServerOptions options;
-        options.host = "127.0.0.1";
-        options.port = 0;
-        options.databasePath = dataDirectory + "/backend.sqlite";
-        options.devSignin = true;
-        options.logRequests = false;
-        mServer = std::make_unique<server::Server>(options);
-        std::string error;
-        if (mServer->Start(&error)) {
+        mServer = start.mServer.valid() ? start.mServer.get() : StartLocalServer(dataDirectory);
+        if (mServer) {
             mUrl = "http://127.0.0.1:" + std::to_string(mServer->Port());
             engine::Log::Info("[App] backend running in-process at " + mUrl);
-        } else {
-            engine::Log::Error("[App] the in-process backend did not start: " + error + "; playing offline");
-            mServer.reset();
         }
     }
     services::cloud::CloudOptions cloud;

@@ -4,6 +4,7 @@
 // provider on so that "Sign in with Google" works offline) and points the cloud SDK at it, so one
 // command plays with working sign-in and leaderboards. With an address (--backend URL or
 // TARVELO_BACKEND_URL) the SDK talks to that server instead.
+#include <future>
 #include <memory>
 #include <string>
 
@@ -16,9 +17,22 @@ class App;
 
 class OnlineBackend {
 public:
-    // Needs the current engine (the SDK queues its main-thread callbacks on its dispatcher). Failures
-    // are logged; the game then runs offline.
-    OnlineBackend(const std::string& backendUrl, const std::string& dataDirectory);
+    // The in-process server being started on a worker thread (opening its database and keys takes about
+    // 30 ms), so that the window can open meanwhile. Holds nothing when an address is given.
+    class ServerStart {
+    public:
+        ServerStart() = default;
+        ServerStart(const std::string& backendUrl, const std::string& dataDirectory);
+
+    private:
+        friend class OnlineBackend;
+        std::future<std::unique_ptr<server::Server>> mServer;
+    };
+
+    // Needs the current engine (the SDK queues its main-thread callbacks on its dispatcher). Takes the server
+    // of `start` (waiting for it), or starts one here when `start` holds none and no address is given.
+    // Failures are logged; the game then runs offline.
+    OnlineBackend(const std::string& backendUrl, const std::string& dataDirectory, ServerStart start = {});
     ~OnlineBackend();
     OnlineBackend(const OnlineBackend&) = delete;
     OnlineBackend& operator=(const OnlineBackend&) = delete;

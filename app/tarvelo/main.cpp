@@ -141,8 +141,9 @@ int RunHeadless(const Options& options) {
 }
 
 int RunWindow(const Options& options, Clock::time_point started) {
-    // The renderer's textures and meshes are made while the window opens.
+    // The renderer's textures and meshes are made, and the in-process backend starts, while the window opens.
     const auto assets = engine::render::StartupAssets::Begin(engine::render::UiPass::DefaultAssetsFolder());
+    OnlineBackend::ServerStart serverStart(options.backendUrl, engine::DataDirectory::Path());
     engine::SdlPlatform::Options windowOptions;
     windowOptions.api = options.gles ? engine::SdlPlatform::GraphicsApi::OpenGlEs30
                                      : engine::SdlPlatform::GraphicsApi::OpenGl33Core;
@@ -178,7 +179,7 @@ int RunWindow(const Options& options, Clock::time_point started) {
             engine::render::UiPass::Options uiOptions;
             uiOptions.assets = assets;
             renderer.AddPass(std::make_unique<engine::render::UiPass>(uiOptions));
-            OnlineBackend online(options.backendUrl, engine::DataDirectory::Path());
+            OnlineBackend online(options.backendUrl, engine::DataDirectory::Path(), std::move(serverStart));
             OpenScene(engine);
 
             // Any older file of that name goes first, so that what is there afterwards is this run's frame.
