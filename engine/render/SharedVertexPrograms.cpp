@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/render/GlDevice.h"
 
@@ -77,53 +78,61 @@ SharedVertexPrograms::Uniform SharedVertexPrograms::Find(int index, const char* 
     return u;
 }
 
-template <typename Apply>
-void SharedVertexPrograms::ForEachPlace(const Uniform& u, Apply apply) const {
-    if (u.vertexLocation >= 0) apply(u.vertexProgram, u.vertexLocation);
-    if (u.fragmentLocation >= 0) apply(u.fragmentProgram, u.fragmentLocation);
+// Separate stages set a program's uniform by name (glProgramUniform*); a linked program is the one in use.
+template <typename ToProgram, typename ToCurrent>
+void SharedVertexPrograms::Apply(const Uniform& u, ToProgram toProgram, ToCurrent toCurrent) const {
+    const std::pair<unsigned, int> places[] = {{u.vertexProgram, u.vertexLocation},
+                                               {u.fragmentProgram, u.fragmentLocation}};
+    for (const auto& [program, at] : places) {
+        if (at < 0) continue;
+        if (mSeparate) {
+            toProgram(program, at);
+        } else {
+            toCurrent(at);
+        }
+    }
 }
 
 void SharedVertexPrograms::Set(const Uniform& u, int value) const {
-    ForEachPlace(u, [&](GLuint program, GLint at) {
-        mSeparate ? glProgramUniform1i(program, at, value) : glUniform1i(at, value);
-    });
+    Apply(
+        u, [&](GLuint program, GLint at) { glProgramUniform1i(program, at, value); },
+        [&](GLint at) { glUniform1i(at, value); });
 }
 
 void SharedVertexPrograms::Set(const Uniform& u, float value) const {
-    ForEachPlace(u, [&](GLuint program, GLint at) {
-        mSeparate ? glProgramUniform1f(program, at, value) : glUniform1f(at, value);
-    });
+    Apply(
+        u, [&](GLuint program, GLint at) { glProgramUniform1f(program, at, value); },
+        [&](GLint at) { glUniform1f(at, value); });
 }
 
 void SharedVertexPrograms::Set(const Uniform& u, float x, float y) const {
-    ForEachPlace(u, [&](GLuint program, GLint at) {
-        mSeparate ? glProgramUniform2f(program, at, x, y) : glUniform2f(at, x, y);
-    });
+    Apply(
+        u, [&](GLuint program, GLint at) { glProgramUniform2f(program, at, x, y); },
+        [&](GLint at) { glUniform2f(at, x, y); });
 }
 
 void SharedVertexPrograms::Set(const Uniform& u, float x, float y, float z) const {
-    ForEachPlace(u, [&](GLuint program, GLint at) {
-        mSeparate ? glProgramUniform3f(program, at, x, y, z) : glUniform3f(at, x, y, z);
-    });
+    Apply(
+        u, [&](GLuint program, GLint at) { glProgramUniform3f(program, at, x, y, z); },
+        [&](GLint at) { glUniform3f(at, x, y, z); });
 }
 
 void SharedVertexPrograms::SetVector3(const Uniform& u, const float* xyz) const {
-    ForEachPlace(u, [&](GLuint program, GLint at) {
-        mSeparate ? glProgramUniform3fv(program, at, 1, xyz) : glUniform3fv(at, 1, xyz);
-    });
+    Apply(
+        u, [&](GLuint program, GLint at) { glProgramUniform3fv(program, at, 1, xyz); },
+        [&](GLint at) { glUniform3fv(at, 1, xyz); });
 }
 
 void SharedVertexPrograms::SetVector4(const Uniform& u, const float* xyzw) const {
-    ForEachPlace(u, [&](GLuint program, GLint at) {
-        mSeparate ? glProgramUniform4fv(program, at, 1, xyzw) : glUniform4fv(at, 1, xyzw);
-    });
+    Apply(
+        u, [&](GLuint program, GLint at) { glProgramUniform4fv(program, at, 1, xyzw); },
+        [&](GLint at) { glUniform4fv(at, 1, xyzw); });
 }
 
 void SharedVertexPrograms::SetMatrix4(const Uniform& u, const float* columns) const {
-    ForEachPlace(u, [&](GLuint program, GLint at) {
-        mSeparate ? glProgramUniformMatrix4fv(program, at, 1, GL_FALSE, columns)
-                  : glUniformMatrix4fv(at, 1, GL_FALSE, columns);
-    });
+    Apply(
+        u, [&](GLuint program, GLint at) { glProgramUniformMatrix4fv(program, at, 1, GL_FALSE, columns); },
+        [&](GLint at) { glUniformMatrix4fv(at, 1, GL_FALSE, columns); });
 }
 
 }  // namespace engine::render

@@ -56,8 +56,8 @@ public:
     bool Separate() const { return mSeparate; }
 
 private:
-    template <typename Apply>
-    void ForEachPlace(const Uniform& u, Apply apply) const;
+    template <typename ToProgram, typename ToCurrent>
+    void Apply(const Uniform& u, ToProgram toProgram, ToCurrent toCurrent) const;
 
     bool mSeparate = false;
     unsigned mVertex = 0;                 // the shared stage (separate stages only)
