@@ -107,11 +107,12 @@ std::vector<Image> ChainOf(int width, int height, const void* pixels) {
 
 GlDevice::GlDevice(GlProfile profile) : mProfile(profile) {}
 
+// GLES has no default float precision in fragment shaders.
+constexpr const char* kGlesPrecisions =
+    "precision highp float;\nprecision highp int;\nprecision mediump sampler2D;\nprecision mediump sampler2DArray;\n";
+
 std::string GlDevice::ShaderHeader() const {
-    if (IsGles()) {
-        return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n"
-               "precision mediump sampler2DArray;\n";
-    }
+    if (IsGles()) return std::string("#version 300 es\n") + kGlesPrecisions;
     return "#version 330 core\n";
 }
 
@@ -146,10 +147,7 @@ bool GlDevice::SeparateStages() const {
 }
 
 std::string GlDevice::StageHeader() const {
-    if (IsGles()) {
-        return "#version 310 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n"
-               "precision mediump sampler2DArray;\n";
-    }
+    if (IsGles()) return std::string("#version 310 es\n") + kGlesPrecisions;
     if (epoxy_has_gl_extension("GL_ARB_separate_shader_objects")) {
         return "#version 330 core\n#extension GL_ARB_separate_shader_objects : require\n";
     }

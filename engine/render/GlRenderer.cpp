@@ -69,7 +69,6 @@ MeshInstance SkyInstance() {
 constexpr float kSprites[3] = {1.0f, 0.0f, 0.0f};
 constexpr float kLabels[3] = {0.0f, 1.0f, 0.0f};
 constexpr float kOverlays[3] = {0.0f, 0.0f, 1.0f};
-constexpr float kNoSurface[3] = {0.0f, 0.0f, 0.0f};  // for the solid program, which shares the vertex stage
 
 // The arena's two programs, in the order of SharedVertexPrograms.
 constexpr int kSolidProgram = 0;
@@ -189,7 +188,9 @@ bool GlRenderer::State::Initialize() {
     // Every arena texture is sampled the same way (mipmapped, repeating, power-of-two sides; those that do not
     // repeat fade to nothing at their borders): a software rasteriser compiles a shader once per sampling
     // state, and each compile holds up the first frame by tens of milliseconds.
-    for (const auto& [name, levels] : assets.textures) textures[name] = device.CreateTexture(levels, TextureWrap::Repeat);
+    for (const auto& [name, levels] : assets.textures) {
+        textures[name] = device.CreateTexture(levels, TextureWrap::Repeat);
+    }
     return true;
 }
 
@@ -316,7 +317,6 @@ void GlRenderer::State::UseSolid(const Matrix4& viewProjection, Vector3 cameraPo
     programs.SetVector3(solid.skyTop, kSkyTop);
     programs.SetVector3(solid.skyBottom, kSkyBottom);
     programs.Set(solid.cubes, 0.0f);
-    programs.SetVector3(solid.surface, kNoSurface);
 }
 
 // No camera: only the sky, drawn in the same state as with the arena so that no other shader is compiled.

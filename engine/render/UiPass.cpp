@@ -10,9 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/GlDevice.h"
+#include "engine/render/StartupAssets.h"
 #include "engine/render/UiBatch.h"
 #include "engine/render/UiGeometry.h"
-#include "engine/render/StartupAssets.h"
 #include "engine/render/UiSpriteAtlas.h"
 #include "engine/render/UiTextureStore.h"
 

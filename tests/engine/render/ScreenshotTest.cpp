@@ -1,7 +1,7 @@
 // The arena drawn offscreen through both rendering paths (OpenGL 3.3 core, GLES 3.0 on Mesa's llvmpipe) and
 // compared with the stored image of that path; each path also with the arena's programs linked whole, as on a
-// context without separate shader objects, against the same image. Set TARVELO_UPDATE_GOLDENS=1 to write the images anew (and look
-// at them before committing).
+// context without separate shader objects, against the same image. Set TARVELO_UPDATE_GOLDENS=1 to write the
+// images anew (and look at them before committing).
 //
 // Tolerance: a channel may differ by at most 2 levels, at no more than 0.5 % of the pixels. llvmpipe compiles
 // shaders for the CPU it runs on; with or without FMA and with other vector widths, a few edge and glyph pixels
