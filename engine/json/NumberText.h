@@ -3,12 +3,12 @@
 //
 // Written text is the shortest that reads back as exactly the same number, laid out as JavaScript's
 // Number.prototype.toString does (the backend's own language): plain decimal when
-// 1e-7 <= |x| < 1e21 ("123456", "0.5", "0.000001", "100000000000000000000"), exponent form outside
-// it ("1e+21", "1e-7", "1.5e-10"). Negative zero writes "-0".
+// 1e-6 <= |x| < 1e21 ("123456", "0.5", "0.000001", "100000000000000000000"), exponent form outside
+// it ("1e+21", "1e-7", "1.5e-10"). Negative zero writes "-0". Reading rounds correctly.
 //
-// Where the standard library has floating-point <charconv> (libstdc++ 11+, libc++ 14+) that does
-// the work. Older libraries (the browser build's libc++ 13) fall back to snprintf/strtod, which
-// assume the "C" numeric locale; the engine never changes it.
+// double-conversion, the converter JavaScript engines use for exactly this, does the work on every
+// target: the browser build's libc++ 13 has no floating-point <charconv>, and the snprintf/strtod
+// search it would leave cost 50 times as much per number there.
 #include <string>
 #include <string_view>
 
