@@ -8,7 +8,7 @@
 //
 // double-conversion, the converter JavaScript engines use for exactly this, does the work on every
 // target: the browser build's libc++ 13 has no floating-point <charconv>, and the snprintf/strtod
-// search it would leave cost 50 times as much per number there.
+// search it would leave costs 20 to 60 times as much per number there.
 #include <string>
 #include <string_view>
 
