@@ -2,7 +2,6 @@
 
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
-#include <openssl/ec.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/param_build.h>
@@ -11,6 +10,7 @@
 #include <utility>
 
 #include "engine/core/Base64.h"
+#include "server/auth/EcdsaSignature.h"
 
 namespace server::auth {
 
@@ -34,9 +34,6 @@ struct PkeyCtxFree {
 };
 struct MdCtxFree {
     void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
-};
-struct EcdsaSigFree {
-    void operator()(ECDSA_SIG* sig) const { ECDSA_SIG_free(sig); }
 };
 using BnPtr = std::unique_ptr<BIGNUM, BnFree>;
 
@@ -113,25 +110,6 @@ Result<EVP_PKEY*> EcKey(const engine::json::Value& jwk) {
     return key;
 }
 
-// JOSE r||s to the DER SEQUENCE OpenSSL verifies; empty when the signature has the wrong length.
-std::string JoseToDer(std::string_view signature) {
-    if (signature.size() != 2 * kP256CoordinateBytes) return {};
-    const auto* bytes = reinterpret_cast<const unsigned char*>(signature.data());
-    std::unique_ptr<ECDSA_SIG, EcdsaSigFree> sig(ECDSA_SIG_new());
-    BIGNUM* r = BN_bin2bn(bytes, kP256CoordinateBytes, nullptr);
-    BIGNUM* s = BN_bin2bn(bytes + kP256CoordinateBytes, kP256CoordinateBytes, nullptr);
-    if (!sig || r == nullptr || s == nullptr || ECDSA_SIG_set0(sig.get(), r, s) != 1) {
-        BN_free(r);
-        BN_free(s);
-        return {};
-    }
-    const int length = i2d_ECDSA_SIG(sig.get(), nullptr);
-    if (length <= 0) return {};
-    std::string der(static_cast<std::size_t>(length), '\0');
-    auto* out = reinterpret_cast<unsigned char*>(der.data());
-    if (i2d_ECDSA_SIG(sig.get(), &out) != length) return {};
-    return der;
-}
 }  // namespace
 
 class Jwk::Impl {

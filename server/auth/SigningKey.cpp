@@ -3,7 +3,6 @@
 #include <openssl/bio.h>
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
-#include <openssl/ec.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -17,6 +16,7 @@
 
 #include "engine/core/Base64.h"
 #include "engine/core/Log.h"
+#include "server/auth/EcdsaSignature.h"
 
 namespace server::auth {
 
@@ -39,9 +39,6 @@ struct BnFree {
 };
 struct MdCtxFree {
     void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
-};
-struct EcdsaSigFree {
-    void operator()(ECDSA_SIG* sig) const { ECDSA_SIG_free(sig); }
 };
 using PkeyPtr = std::unique_ptr<EVP_PKEY, PkeyFree>;
 
@@ -82,20 +79,6 @@ bool IsP256(EVP_PKEY* key) {
     std::size_t length = 0;
     return EVP_PKEY_get_utf8_string_param(key, OSSL_PKEY_PARAM_GROUP_NAME, group, sizeof(group), &length) == 1 &&
            std::string_view(group, length) == "prime256v1";
-}
-
-// DER ECDSA-Sig-Value to JOSE r||s; empty on failure.
-std::string DerToJose(const std::string& der) {
-    const auto* in = reinterpret_cast<const unsigned char*>(der.data());
-    std::unique_ptr<ECDSA_SIG, EcdsaSigFree> sig(d2i_ECDSA_SIG(nullptr, &in, static_cast<long>(der.size())));
-    if (!sig) return {};
-    const BIGNUM* r = nullptr;
-    const BIGNUM* s = nullptr;
-    ECDSA_SIG_get0(sig.get(), &r, &s);
-    const std::string rBytes = BignumBytes(r, kP256Bytes);
-    const std::string sBytes = BignumBytes(s, kP256Bytes);
-    if (rBytes.empty() || sBytes.empty()) return {};
-    return rBytes + sBytes;
 }
 
 std::string DirectoryOf(const std::string& path) {
