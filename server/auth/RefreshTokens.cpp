@@ -2,10 +2,10 @@
 
 #include <openssl/crypto.h>
 #include <openssl/err.h>
-#include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include "engine/core/Base64.h"
+#include "server/auth/Sha256.h"
 
 namespace server::auth {
 
@@ -19,18 +19,14 @@ Result<std::string> RefreshTokens::Generate() {
 }
 
 std::string RefreshTokens::Hash(std::string_view token) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(token.data(), token.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
-        ERR_clear_error();
-        return {};
-    }
     static constexpr char kHex[] = "0123456789abcdef";
+    const std::string digest = Sha256(token);
     std::string hex;
-    hex.reserve(2 * length);
-    for (unsigned int i = 0; i < length; ++i) {
-        hex.push_back(kHex[digest[i] >> 4]);
-        hex.push_back(kHex[digest[i] & 0x0F]);
+    hex.reserve(2 * digest.size());
+    for (const char byte : digest) {
+        const auto value = static_cast<unsigned char>(byte);
+        hex.push_back(kHex[value >> 4]);
+        hex.push_back(kHex[value & 0x0F]);
     }
     return hex;
 }

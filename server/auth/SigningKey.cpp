@@ -17,6 +17,7 @@
 #include "engine/core/Base64.h"
 #include "engine/core/Log.h"
 #include "server/auth/EcdsaSignature.h"
+#include "server/auth/Sha256.h"
 
 namespace server::auth {
 
@@ -65,13 +66,6 @@ std::string PublicComponent(EVP_PKEY* key, const char* name, int paddedLength) {
     std::unique_ptr<BIGNUM, BnFree> bn(raw);
     const std::string bytes = BignumBytes(bn.get(), paddedLength);
     return bytes.empty() ? std::string() : engine::Base64::EncodeUrl(bytes);
-}
-
-std::string Sha256(std::string_view data) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha256(), nullptr) != 1) return {};
-    return std::string(reinterpret_cast<const char*>(digest), length);
 }
 
 bool IsP256(EVP_PKEY* key) {
