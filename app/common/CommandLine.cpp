@@ -1,6 +1,5 @@
 #include "app/common/CommandLine.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -28,38 +27,35 @@ std::string Trimmed(double value) {
 CommandLine::CommandLine(std::string program, std::string usage)
     : mProgram(std::move(program)), mUsage(std::move(usage)) {}
 
-CommandLine::Flag& CommandLine::Add(std::string_view flag, Kind kind, std::string what, void* target) {
+CommandLine::Flag& CommandLine::Add(std::string_view flag, Target target, std::string what) {
     Flag& added = mFlags.emplace_back();
     added.name = flag;
-    added.kind = kind;
-    added.what = std::move(what);
     added.target = target;
+    added.what = std::move(what);
     return added;
 }
 
-void CommandLine::AddSwitch(std::string_view flag, bool& target) { Add(flag, Kind::Switch, "", &target); }
+void CommandLine::AddSwitch(std::string_view flag, bool& target) { Add(flag, &target, ""); }
 
 void CommandLine::AddText(std::string_view flag, std::string_view what, std::string& target) {
-    Add(flag, Kind::Text, std::string(what), &target);
+    Add(flag, &target, std::string(what));
 }
 
 void CommandLine::AddWhole(std::string_view flag, int min, int max, int& target) {
-    Flag& added = Add(flag, Kind::Int,
-                      "a whole number from " + std::to_string(min) + " to " + std::to_string(max), &target);
+    Flag& added = Add(flag, &target, "a whole number from " + std::to_string(min) + " to " + std::to_string(max));
     added.intMin = min;
     added.intMax = max;
 }
 
 void CommandLine::AddWhole(std::string_view flag, unsigned long long min, unsigned long long max,
                            unsigned long long& target) {
-    Flag& added = Add(flag, Kind::Unsigned,
-                      "a whole number from " + std::to_string(min) + " to " + std::to_string(max), &target);
+    Flag& added = Add(flag, &target, "a whole number from " + std::to_string(min) + " to " + std::to_string(max));
     added.unsignedMin = min;
     added.unsignedMax = max;
 }
 
 void CommandLine::AddNumber(std::string_view flag, double above, double max, double& target) {
-    Flag& added = Add(flag, Kind::Number, "a number above " + Trimmed(above) + " and up to " + Trimmed(max), &target);
+    Flag& added = Add(flag, &target, "a number above " + Trimmed(above) + " and up to " + Trimmed(max));
     added.above = above;
     added.numberMax = max;
 }
@@ -78,42 +74,29 @@ bool CommandLine::Given(std::string_view flag) const {
 
 std::string CommandLine::Store(const Flag& flag, std::string_view value) {
     const std::string refusal = flag.name + " takes " + flag.what + ", not \"" + std::string(value) + "\"";
-    switch (flag.kind) {
-        case Kind::Switch:
-            return flag.name + " takes no value";
-        case Kind::Text:
-            *static_cast<std::string*>(flag.target) = value;
-            return "";
-        case Kind::Int: {
-            long long read = 0;
-            if (!ReadWhole(value, read) || read < flag.intMin || read > flag.intMax) return refusal;
-            *static_cast<int*>(flag.target) = static_cast<int>(read);
-            return "";
+    if (std::string* const* words = std::get_if<std::string*>(&flag.target)) {
+        **words = value;
+    } else if (int* const* whole = std::get_if<int*>(&flag.target)) {
+        long long read = 0;
+        if (!ReadWhole(value, read) || read < flag.intMin || read > flag.intMax) return refusal;
+        **whole = static_cast<int>(read);
+    } else if (unsigned long long* const* big = std::get_if<unsigned long long*>(&flag.target)) {
+        unsigned long long read = 0;
+        if (!ReadWhole(value, read) || read < flag.unsignedMin || read > flag.unsignedMax) return refusal;
+        **big = read;
+    } else if (double* const* number = std::get_if<double*>(&flag.target)) {
+        // strtod alone would also take leading spaces, hexadecimal, "inf" and "nan".
+        const std::string text(value);
+        if (text.find_first_not_of("0123456789.eE+-") != std::string::npos) return refusal;
+        char* end = nullptr;
+        const double read = std::strtod(text.c_str(), &end);
+        if (end != text.c_str() + text.size() || !std::isfinite(read) || !(read > flag.above) ||
+            read > flag.numberMax) {
+            return refusal;
         }
-        case Kind::Unsigned: {
-            unsigned long long read = 0;
-            if (!ReadWhole(value, read) || read < flag.unsignedMin || read > flag.unsignedMax) return refusal;
-            *static_cast<unsigned long long*>(flag.target) = read;
-            return "";
-        }
-        case Kind::Number: {
-            // strtod alone would also take leading spaces, "inf", "nan" and hexadecimal.
-            const std::string text(value);
-            if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) ||
-                text.find_first_of("xX") != std::string::npos) {
-                return refusal;
-            }
-            char* end = nullptr;
-            const double read = std::strtod(text.c_str(), &end);
-            if (end != text.c_str() + text.size() || !std::isfinite(read) || !(read > flag.above) ||
-                read > flag.numberMax) {
-                return refusal;
-            }
-            *static_cast<double*>(flag.target) = read;
-            return "";
-        }
+        **number = read;
     }
-    return refusal;
+    return "";
 }
 
 bool CommandLine::Parse(int argc, const char* const* argv) {
@@ -134,27 +117,28 @@ bool CommandLine::Parse(int argc, const char* const* argv) {
                                              : "unexpected argument \"" + std::string(arg) + "\"";
             return false;
         }
-        Flag* flag = &mFlags[index];
-        flag->given = true;
-        if (flag->kind == Kind::Switch && equals == std::string_view::npos) {
-            *static_cast<bool*>(flag->target) = true;
+        Flag& flag = mFlags[index];
+        flag.given = true;
+        if (bool* const* on = std::get_if<bool*>(&flag.target)) {
+            if (equals != std::string_view::npos) {
+                mError = flag.name + " takes no value";
+                return false;
+            }
+            **on = true;
             continue;
         }
         std::string_view value;
-        bool hasValue = true;
         if (equals != std::string_view::npos) {
             value = arg.substr(equals + 1);
         } else if (i + 1 < argc) {
             value = argv[++i];
-        } else {
-            hasValue = false;
         }
-        if (value.empty() || (flag->kind == Kind::Text && value[0] == '-')) hasValue = false;
-        if (!hasValue) {
-            mError = flag->name + " needs " + flag->what;
+        const bool isText = std::holds_alternative<std::string*>(flag.target);
+        if (value.empty() || (isText && value[0] == '-')) {
+            mError = flag.name + " needs " + flag.what;
             return false;
         }
-        mError = Store(*flag, value);
+        mError = Store(flag, value);
         if (!mError.empty()) return false;
     }
     return true;

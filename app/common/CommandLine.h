@@ -10,6 +10,7 @@
 // folder named "--headless".
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace app {
@@ -19,6 +20,7 @@ public:
     // `program` opens every message; `usage` is printed for --help and after every fault.
     CommandLine(std::string program, std::string usage);
 
+    // Each target is written by Parse, so it must outlive that call.
     void AddSwitch(std::string_view flag, bool& target);
     // `what` names the value in messages: "a folder", "a URL", "a PNG file".
     void AddText(std::string_view flag, std::string_view what, std::string& target);
@@ -40,12 +42,12 @@ public:
     int Refuse() const;
 
 private:
-    enum class Kind { Switch, Text, Int, Unsigned, Number };
+    // The variable a flag sets; its type says which kind of value the flag takes.
+    using Target = std::variant<bool*, std::string*, int*, unsigned long long*, double*>;
     struct Flag {
         std::string name;
-        Kind kind;
+        Target target;
         std::string what;  // the value it takes, as messages say it
-        void* target;
         long long intMin = 0;
         long long intMax = 0;
         unsigned long long unsignedMin = 0;
@@ -55,7 +57,7 @@ private:
         bool given = false;
     };
 
-    Flag& Add(std::string_view flag, Kind kind, std::string what, void* target);
+    Flag& Add(std::string_view flag, Target target, std::string what);
     int IndexOf(std::string_view name) const;  // -1: no such flag
     // Stores `value` in the flag's target, or answers why it is not a value the flag takes.
     static std::string Store(const Flag& flag, std::string_view value);
