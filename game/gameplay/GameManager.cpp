@@ -148,7 +148,6 @@ void GameManager::Awake() {
     }
     AudioSystem::Init();
     ResetSpawnWindow();
-    engine::Log::SetEnabled(false);
 }
 
 void GameManager::Start() {
