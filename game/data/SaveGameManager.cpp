@@ -8,11 +8,11 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/Base64.h"
 #include "engine/core/Log.h"
 #include "engine/json/Utf8.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/DeviceId.h"
-#include "game/data/Base64.h"
 #include "game/data/ISaveData.h"
 #include "game/data/LoadGameDictionary.h"
 
@@ -230,17 +230,18 @@ void SaveGameManager::DeleteAll() {
 std::string SaveGameManager::StringToEncryptBase64(std::string_view text) {
     std::vector<std::uint8_t> bytes(text.begin(), text.end());
     SimpleEncrypt(bytes);
-    return Base64::Encode(bytes);
+    return engine::Base64::Encode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::string SaveGameManager::EncryptBase64ToString(std::string_view text) {
-    std::optional<std::vector<std::uint8_t>> bytes = Base64::Decode(text);
-    if (!bytes) {
+    const std::optional<std::string> decoded = engine::Base64::Decode(text);
+    if (!decoded) {
         LogError("EncryptBase64ToString", "not Base64 text");
         return std::string();
     }
-    SimpleEncrypt(*bytes);
-    return DecodeUtf8(*bytes);
+    std::vector<std::uint8_t> bytes(decoded->begin(), decoded->end());
+    SimpleEncrypt(bytes);
+    return DecodeUtf8(bytes);
 }
 
 void SaveGameManager::SimpleEncrypt(std::vector<std::uint8_t>& data) { SimpleEncrypt(data, GetUDID()); }

@@ -10,7 +10,7 @@
 #include <optional>
 #include <utility>
 
-#include "server/auth/Base64Url.h"
+#include "engine/core/Base64.h"
 
 namespace server::auth {
 
@@ -49,7 +49,7 @@ AuthError BadSignature(std::string reason) {
 std::optional<std::string> DecodeMember(const engine::json::Value& jwk, std::string_view name) {
     const engine::json::Value* member = jwk.Find(name);
     if (member == nullptr || !member->IsString() || member->AsStringView().empty()) return std::nullopt;
-    return Base64UrlDecode(member->AsStringView());
+    return engine::Base64::DecodeUrl(member->AsStringView());
 }
 
 BnPtr ToBignum(const std::string& bytes) {

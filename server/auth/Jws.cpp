@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/Base64.h"
 #include "engine/json/Parse.h"
-#include "server/auth/Base64Url.h"
 
 namespace server::auth {
 
@@ -13,7 +13,7 @@ namespace {
 AuthError Invalid(std::string reason) { return AuthError{AuthErrorCategory::Invalid, std::move(reason)}; }
 
 std::optional<engine::json::Value> DecodeObject(std::string_view segment) {
-    const std::optional<std::string> text = Base64UrlDecode(segment);
+    const std::optional<std::string> text = engine::Base64::DecodeUrl(segment);
     if (!text) return std::nullopt;
     engine::json::ParseResult parsed = engine::json::Parse(*text, kMaxJsonDepth);
     if (!parsed || !parsed.value.IsObject()) return std::nullopt;
@@ -42,7 +42,7 @@ Result<Jws> ParseJws(std::string_view token) {
     if (!header) return Invalid("the token header is not a base64url JSON object");
     std::optional<engine::json::Value> claims = DecodeObject(payloadText);
     if (!claims) return Invalid("the token payload is not a base64url JSON object");
-    std::optional<std::string> signature = Base64UrlDecode(signatureText);
+    std::optional<std::string> signature = engine::Base64::DecodeUrl(signatureText);
     if (!signature) return Invalid("the token signature is not base64url");
 
     const engine::json::Value* alg = header->Find("alg");

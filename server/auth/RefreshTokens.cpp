@@ -5,7 +5,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include "server/auth/Base64Url.h"
+#include "engine/core/Base64.h"
 
 namespace server::auth {
 
@@ -15,7 +15,7 @@ Result<std::string> RefreshTokens::Generate() {
         ERR_clear_error();
         return AuthError{AuthErrorCategory::Storage, "the random source failed"};
     }
-    return Base64UrlEncode(std::string_view(reinterpret_cast<const char*>(bytes), kRandomBytes));
+    return engine::Base64::EncodeUrl(std::string_view(reinterpret_cast<const char*>(bytes), kRandomBytes));
 }
 
 std::string RefreshTokens::Hash(std::string_view token) {

@@ -15,8 +15,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "engine/core/Base64.h"
 #include "engine/core/Log.h"
-#include "server/auth/Base64Url.h"
 
 namespace server::auth {
 
@@ -67,7 +67,7 @@ std::string PublicComponent(EVP_PKEY* key, const char* name, int paddedLength) {
     if (EVP_PKEY_get_bn_param(key, name, &raw) != 1) return {};
     std::unique_ptr<BIGNUM, BnFree> bn(raw);
     const std::string bytes = BignumBytes(bn.get(), paddedLength);
-    return bytes.empty() ? std::string() : Base64UrlEncode(bytes);
+    return bytes.empty() ? std::string() : engine::Base64::EncodeUrl(bytes);
 }
 
 std::string Sha256(std::string_view data) {
@@ -206,7 +206,7 @@ Result<SigningKey> SigningKey::Make(std::shared_ptr<const Impl> impl, SigningAlg
     }
     const std::string digest = Sha256(thumbprintInput.Dump());
     if (digest.empty()) return StorageError("hashing the key failed");
-    std::string kid = Base64UrlEncode(digest);
+    std::string kid = engine::Base64::EncodeUrl(digest);
     jwk.Set("kid", kid);
     Result<Jwk> publicKey = Jwk::FromJson(jwk);
     if (!publicKey) return StorageError("the key's public part is unusable: " + publicKey.Error().reason);
@@ -314,11 +314,11 @@ std::string SigningKey::SignJwt(const engine::json::Value& claims, std::string_v
     header.Set("alg", AlgName());
     header.Set("kid", mKid);
     header.Set("typ", type);
-    std::string token = Base64UrlEncode(header.Dump()) + "." + Base64UrlEncode(claims.Dump());
+    std::string token = engine::Base64::EncodeUrl(header.Dump()) + "." + engine::Base64::EncodeUrl(claims.Dump());
     const std::string signature = Sign(token);
     if (signature.empty()) return {};
     token += ".";
-    token += Base64UrlEncode(signature);
+    token += engine::Base64::EncodeUrl(signature);
     return token;
 }
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Base64.h"
 #include "engine/core/Log.h"
 #include "engine/json/Record.h"
 #include "engine/platform/DeviceId.h"
-#include "game/data/Base64.h"
 #include "game/data/ISaveData.h"
 #include "tests/game/data/DataTestEnvironment.h"
 
@@ -345,14 +345,13 @@ TEST_F(SaveGameManagerTest, Base64HelpersRoundTripAndRefuseOtherText) {
     const std::string encoded = SaveGameManager::StringToEncryptBase64(text);
     EXPECT_EQ(SaveGameManager::EncryptBase64ToString(encoded), text);
     const std::string scrambled = Xor(text, DeviceKey());
-    EXPECT_EQ(encoded, Base64::Encode(std::vector<std::uint8_t>(scrambled.begin(), scrambled.end())));
+    EXPECT_EQ(encoded, engine::Base64::Encode(scrambled));
     LogCapture log;
     EXPECT_EQ(SaveGameManager::EncryptBase64ToString("not base64!"), "");
     EXPECT_TRUE(log.Contains("[SaveGameManager]>>EncryptBase64ToString>>not Base64 text"));
     // Another device's key gives other text, with invalid sequences replaced, never a crash.
     const std::string foreign = Xor(text, std::string(32, '\x80'));
-    const std::string decoded = SaveGameManager::EncryptBase64ToString(
-        Base64::Encode(std::vector<std::uint8_t>(foreign.begin(), foreign.end())));
+    const std::string decoded = SaveGameManager::EncryptBase64ToString(engine::Base64::Encode(foreign));
     EXPECT_NE(decoded, text);
     EXPECT_NE(decoded.find("\xEF\xBF\xBD"), std::string::npos);
 }

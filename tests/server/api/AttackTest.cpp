@@ -5,10 +5,10 @@
 #include <functional>
 #include <thread>
 
+#include "engine/core/Base64.h"
 #include "engine/core/Log.h"
 #include "engine/json/Parse.h"
 #include "server/auth/AccessTokens.h"
-#include "server/auth/Base64Url.h"
 #include "server/auth/DevIdentityProvider.h"
 #include "server/leaderboard/Board.h"
 #include "server/storage/Storage.h"
@@ -40,9 +40,9 @@ Value Data(std::initializer_list<std::pair<const char*, Value>> members) {
 std::string WithSubject(const std::string& token, const std::string& subject) {
     const std::size_t first = token.find('.');
     const std::size_t second = token.find('.', first + 1);
-    Value claims = engine::json::Parse(*auth::Base64UrlDecode(token.substr(first + 1, second - first - 1))).value;
+    Value claims = engine::json::Parse(*engine::Base64::DecodeUrl(token.substr(first + 1, second - first - 1))).value;
     claims.Set("sub", subject);
-    return token.substr(0, first + 1) + auth::Base64UrlEncode(claims.Dump()) + token.substr(second);
+    return token.substr(0, first + 1) + engine::Base64::EncodeUrl(claims.Dump()) + token.substr(second);
 }
 
 class AttackTest : public ::testing::Test {

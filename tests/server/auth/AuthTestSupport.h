@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Base64.h"
 #include "engine/json/Value.h"
-#include "server/auth/Base64Url.h"
 #include "server/auth/RefreshTokens.h"
 #include "server/auth/SigningKey.h"
 
@@ -43,19 +43,19 @@ inline engine::json::Value Header(std::string_view alg, std::string_view kid) {
 }
 
 inline std::string SigningInput(const engine::json::Value& header, const engine::json::Value& claims) {
-    return Base64UrlEncode(header.Dump()) + "." + Base64UrlEncode(claims.Dump());
+    return engine::Base64::EncodeUrl(header.Dump()) + "." + engine::Base64::EncodeUrl(claims.Dump());
 }
 
 inline std::string Compact(const engine::json::Value& header, const engine::json::Value& claims,
                            std::string_view signature) {
-    return SigningInput(header, claims) + "." + Base64UrlEncode(signature);
+    return SigningInput(header, claims) + "." + engine::Base64::EncodeUrl(signature);
 }
 
 // Signs under any header, so a test can lie about "alg" or "kid".
 inline std::string SignWith(const SigningKey& key, const engine::json::Value& header,
                             const engine::json::Value& claims) {
     const std::string input = SigningInput(header, claims);
-    return input + "." + Base64UrlEncode(key.Sign(input));
+    return input + "." + engine::Base64::EncodeUrl(key.Sign(input));
 }
 
 inline std::string HexToBytes(std::string_view hex) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "AuthTestSupport.h"
+#include "engine/core/Base64.h"
 #include "engine/json/Parse.h"
 #include "server/auth/DevIdentityProvider.h"
 #include "server/auth/JwksCache.h"
@@ -13,6 +14,7 @@
 namespace server::auth {
 namespace {
 
+using engine::Base64;
 using engine::json::Value;
 using test::Compact;
 using test::Header;
@@ -120,10 +122,10 @@ TEST_F(IdTokenVerifierTest, RejectsEveryAttackWithItsCategory) {
 
     // HS256 "signed" with the published RSA modulus as the secret: a verifier that let the header
     // choose the algorithm would check this HMAC with the key's bytes and accept it.
-    const std::string modulus = *Base64UrlDecode(Dev().Key().PublicJwk().Find("n")->AsStringView());
+    const std::string modulus = *Base64::DecodeUrl(Dev().Key().PublicJwk().Find("n")->AsStringView());
     const Value hsHeader = Header("HS256", Dev().Key().Kid());
     const std::string hsToken = test::SigningInput(hsHeader, mallory) + "." +
-                                Base64UrlEncode(test::HmacSha256(modulus, test::SigningInput(hsHeader, mallory)));
+                                Base64::EncodeUrl(test::HmacSha256(modulus, test::SigningInput(hsHeader, mallory)));
 
     auto with = [](Value claims, const char* name, Value value) {
         claims.Set(name, std::move(value));
@@ -133,7 +135,7 @@ TEST_F(IdTokenVerifierTest, RejectsEveryAttackWithItsCategory) {
         claims.Remove(name);
         return Dev().Sign(claims);
     };
-    const std::string signatureBytes = *Base64UrlDecode(signature);
+    const std::string signatureBytes = *Base64::DecodeUrl(signature);
     Value esOnRsaHeader = DevHeader();
     esOnRsaHeader.Set("alg", "ES256");
     Value critHeader = DevHeader();
@@ -193,7 +195,8 @@ TEST_F(IdTokenVerifierTest, RejectsEveryAttackWithItsCategory) {
         {"four segments", devToken + ".x", AuthErrorCategory::Invalid},
         {"only dots", "..", AuthErrorCategory::Invalid},
         {"padded segment", devToken + "=", AuthErrorCategory::Invalid},
-        {"header not JSON", Base64UrlEncode("{alg") + devToken.substr(devToken.find('.')), AuthErrorCategory::Invalid},
+        {"header not JSON", Base64::EncodeUrl("{alg") + devToken.substr(devToken.find('.')),
+         AuthErrorCategory::Invalid},
         {"payload an array", test::SigningInput(DevHeader(), Value::FromElements({1})) + "." + signature,
          AuthErrorCategory::Invalid},
         {"oversized", Dev().Sign(oversized), AuthErrorCategory::Invalid},
@@ -203,8 +206,8 @@ TEST_F(IdTokenVerifierTest, RejectsEveryAttackWithItsCategory) {
     }
 
     // The forged HMAC is a real one (RFC 4231, case 2), so the verifier refused it for its algorithm.
-    EXPECT_EQ(Base64UrlEncode(test::HmacSha256("Jefe", "what do ya want for nothing?")),
-              Base64UrlEncode(test::HexToBytes("5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843")));
+    EXPECT_EQ(Base64::EncodeUrl(test::HmacSha256("Jefe", "what do ya want for nothing?")),
+              Base64::EncodeUrl(test::HexToBytes("5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843")));
 }
 
 TEST_F(IdTokenVerifierTest, TrustsTheDevelopmentIssuerOnlyWhereItWasAdded) {

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "server/auth/Base64Url.h"
+#include "engine/core/Base64.h"
 
 namespace server::auth {
 namespace {
@@ -15,7 +15,7 @@ TEST(RefreshTokensTest, GeneratesDistinctTokensOf32RandomBytes) {
         const Result<std::string> token = RefreshTokens::Generate();
         ASSERT_TRUE(token.Ok());
         ASSERT_EQ(token.Value().size(), RefreshTokens::kTokenLength);
-        const auto bytes = Base64UrlDecode(token.Value());
+        const auto bytes = engine::Base64::DecodeUrl(token.Value());
         ASSERT_TRUE(bytes.has_value());
         EXPECT_EQ(bytes->size(), RefreshTokens::kRandomBytes);
         seen.insert(token.Value());

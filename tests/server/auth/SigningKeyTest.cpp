@@ -60,7 +60,7 @@ TEST(SigningKeyTest, VerifiesTheRfc7515ExampleTokens) {
 
 TEST(SigningKeyTest, RefusesUnusableJwks) {
     const std::string n = ParseJson(kRfcRsaJwk).Find("n")->AsString();
-    const std::string shortModulus = Base64UrlEncode(std::string(128, '\xC5'));  // 1024 bits
+    const std::string shortModulus = engine::Base64::EncodeUrl(std::string(128, '\xC5'));  // 1024 bits
     const std::string x = "f83OJ3D2xF1Bg8vub9tLe1gHMzV76e8Tus9uPHvRVEU";
     const std::string y = "x_FEzRu9m36HLN_tue659LNpXW6pCyStikYjKIWI5a0";
     auto ec = [](std::string_view crv, std::string_view px, std::string_view py, std::string_view extra = "") {
