@@ -559,6 +559,11 @@ void GlRenderer::RenderFrame(World& world, Camera* camera) {
         s.capturePath.clear();
         if (PngFile::Write(path, ReadPixels())) Log::Info("[Renderer] screenshot written to " + path);
     }
+    // The frame goes to the rasteriser now. A window's swap would send it, but an offscreen surface's swap does
+    // nothing: llvmpipe then keeps every frame's commands and the storage they use (about 240 KB a frame with
+    // the UI) until something else flushes, and a screenshot run of thousands of frames grows by gigabytes.
+    // Sent each frame, only a frame or two are ever queued and memory stays flat.
+    glFlush();
 }
 
 Image GlRenderer::ReadPixels() const { return GlDevice::ReadWindowPixels(mState->lastWidth, mState->lastHeight); }
