@@ -19,6 +19,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/TrackingManager.h"
+#include "game/audio/AudioSystem.h"
+#include "game/audio/VibrateManager.h"
 #include "game/data/GameData.h"
 #include "game/data/SaveGameManager.h"
 #include "game/data/SavedGameCodec.h"
@@ -27,12 +29,10 @@
 #include "game/gameplay/GPoolManager.h"
 #include "game/online/FirebaseRemoteConfigMgr.h"
 #include "game/online/FirebaseServer.h"
-#include "game/screens/AudioSystem.h"
 #include "game/screens/StateCompliment.h"
 #include "game/screens/StateGame.h"
 #include "game/screens/StateManager.h"
 #include "game/screens/StateRating.h"
-#include "game/screens/VibrateManager.h"
 
 namespace game {
 

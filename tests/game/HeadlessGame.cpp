@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/analytics/GameEventLog.h"
 #include "game/analytics/TrackingManager.h"
+#include "game/audio/AudioSystem.h"
 #include "game/data/GameData.h"
 #include "game/data/SaveGameManager.h"
 #include "game/data/SavedGameCodec.h"
@@ -21,7 +22,6 @@
 #include "game/gameplay/GameManager.h"
 #include "game/online/FirebaseRemoteConfigMgr.h"
 #include "game/scenes/GameScene.h"
-#include "game/screens/AudioSystem.h"
 #include "game/screens/GameState.h"
 #include "game/screens/StateManager.h"
 

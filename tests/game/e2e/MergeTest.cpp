@@ -6,10 +6,10 @@
 #include "engine/core/Time.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/analytics/TrackingManager.h"
+#include "game/audio/AudioSystem.h"
 #include "game/gameplay/Block.h"
 #include "game/gameplay/GameManager.h"
 #include "game/online/FirebaseServer.h"
-#include "game/screens/AudioSystem.h"
 #include "game/screens/StateCompliment.h"
 #include "tests/game/HeadlessGame.h"
 
