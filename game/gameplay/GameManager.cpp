@@ -116,7 +116,6 @@ void GameManager::Awake() {
     }
     AudioSystem::Init();
     ResetSpawnWindow();
-    engine::Log::SetEnabled(false);
 }
 
 void GameManager::Start() {

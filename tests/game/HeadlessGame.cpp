@@ -54,6 +54,8 @@ HeadlessGame::HeadlessGame(const Options& options) {
     engine.Scenes().LoadScene(kGameSceneBuildIndex);
     // The scene is built at the end of the first frame; its components start on the second.
     Step(2);
+    // Quiet from here on, as the play command and the bot run the game; LogCapture still hears every line.
+    engine::Log::SetEnabled(false);
 }
 
 HeadlessGame::~HeadlessGame() {
