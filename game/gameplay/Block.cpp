@@ -10,12 +10,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextLabel3D.h"
 #include "engine/tween/Tweens.h"
+#include "game/audio/AudioSystem.h"
+#include "game/audio/VibrateManager.h"
 #include "game/foundation/ExtensionMethods.h"
 #include "game/gameplay/GPoolManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/online/FirebaseRemoteConfigMgr.h"
-#include "game/screens/AudioSystem.h"
-#include "game/screens/VibrateManager.h"
 
 namespace game {
 

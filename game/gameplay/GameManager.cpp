@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
@@ -20,19 +19,20 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/TrackingManager.h"
+#include "game/audio/AudioSystem.h"
+#include "game/audio/VibrateManager.h"
 #include "game/data/GameData.h"
 #include "game/data/SaveGameManager.h"
+#include "game/data/SavedGameCodec.h"
 #include "game/gameplay/Block.h"
 #include "game/gameplay/BlockIndexController.h"
 #include "game/gameplay/GPoolManager.h"
 #include "game/online/FirebaseRemoteConfigMgr.h"
 #include "game/online/FirebaseServer.h"
-#include "game/screens/AudioSystem.h"
 #include "game/screens/StateCompliment.h"
 #include "game/screens/StateGame.h"
 #include "game/screens/StateManager.h"
 #include "game/screens/StateRating.h"
-#include "game/screens/VibrateManager.h"
 
 namespace game {
 
@@ -96,38 +96,6 @@ double ValueOf(int index) { return std::pow(2.0, index + 1); }
 StateGame* Hud() {
     if (!StateManager::IsInstanceValid()) return nullptr;
     return StateManager::I().StateGame.Get();
-}
-
-bool IsNumberOrAbsent(const Value& object, const char* key) {
-    const Value* member = object.Find(key);
-    return member == nullptr || member->IsNumber();
-}
-
-// Absent members read as 0, like the document's readers always have.
-double ReadDouble(const Value& object, const char* key) {
-    const Value* member = object.Find(key);
-    return member ? member->AsDouble(0.0) : 0.0;
-}
-
-// Whole numbers; a real is truncated, one beyond the int range reads as `outOfRange`.
-int ReadInt(const Value& object, const char* key, int outOfRange) {
-    const Value* member = object.Find(key);
-    if (member == nullptr) return 0;
-    double d = member->AsDouble(0.0);
-    if (!(d > static_cast<double>(std::numeric_limits<int>::min()) - 1.0 &&
-          d < static_cast<double>(std::numeric_limits<int>::max()) + 1.0)) {
-        return outOfRange;
-    }
-    return static_cast<int>(d);
-}
-
-float ReadFloat(const Value& object, const char* key) {
-    const Value* member = object.Find(key);
-    return member ? member->AsFloat(0.0f) : 0.0f;
-}
-
-bool InBox(Vector3 p, Vector3 min, Vector3 max) {
-    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z;
 }
 
 }  // namespace
@@ -656,28 +624,19 @@ void GameManager::BlackHitBlock(Block* black, Block* otherBlock) {
 void GameManager::SaveGame() {
     currentGameData = Value::MakeObject();
     if (isFinish || score == 0.0 || !isStarted) return;
-    Value blocks = Value::MakeArray();
+    SavedGame saved;
     for (const Ref<Block>& block : _blocks) {
         if (!block) continue;
-        Vector3 p = block->GetTransform().Position();
-        Vector3 r = block->GetTransform().LocalEulerAngles();
-        Value entry = Value::MakeObject();
-        entry.Set("posX", p.x);
-        entry.Set("posY", p.y);
-        entry.Set("posZ", p.z);
-        entry.Set("rotX", r.x);
-        entry.Set("rotY", r.y);
-        entry.Set("rotZ", r.z);
-        entry.Set("index", block->Index());
-        blocks.Push(std::move(entry));
+        saved.blocks.push_back(
+            {block->GetTransform().Position(), block->GetTransform().LocalEulerAngles(), block->Index()});
     }
     Block* waiting = _currentInitBlock.Get();
-    currentGameData.Set("gameDuration", gameDuration);
-    currentGameData.Set("score", score);
-    currentGameData.Set("currentNumIndex", waiting ? waiting->Index() : -1);
-    currentGameData.Set("blocks", std::move(blocks));
-    currentGameData.Set("highestIndex", highestIndex);
-    currentGameData.Set("reviveTime", reviveTime);
+    saved.gameDuration = gameDuration;
+    saved.score = score;
+    saved.currentNumIndex = waiting ? waiting->Index() : -1;
+    saved.highestIndex = highestIndex;
+    saved.reviveTime = reviveTime;
+    currentGameData = SavedGameCodec::Encode(saved);
     SaveGameData();
 }
 
@@ -685,102 +644,28 @@ void GameManager::SaveGameData() { GameData::SaveGame(currentGameData.Dump()); }
 
 void GameManager::ClearGameData() { GameData::SaveGame(""); }
 
-bool GameManager::ValidateGameData(std::string& reason) const {
-    const Value& doc = currentGameData;
-    if (!doc.IsObject()) {
-        reason = "the document is not an object";
-        return false;
-    }
-    for (const char* key : {"gameDuration", "score", "currentNumIndex", "highestIndex", "reviveTime"}) {
-        if (!IsNumberOrAbsent(doc, key)) {
-            reason = std::string("\"") + key + "\" is not a number";
-            return false;
-        }
-    }
-    const Value* blocks = doc.Find("blocks");
-    if (blocks == nullptr) return true;
-    if (!blocks->IsArray()) {
-        reason = "\"blocks\" is not an array";
-        return false;
-    }
-    for (std::size_t n = 0; n < blocks->Size(); ++n) {
-        const Value& entry = blocks->At(n);
-        if (!entry.IsObject()) {
-            reason = "cube " + std::to_string(n) + " is not an object";
-            return false;
-        }
-        for (const char* key : {"posX", "posY", "posZ", "rotX", "rotY", "rotZ", "index"}) {
-            if (!IsNumberOrAbsent(entry, key)) {
-                reason = "cube " + std::to_string(n) + ": \"" + key + "\" is not a number";
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 void GameManager::RestoreGame() {
-    std::string reason;
-    if (!ValidateGameData(reason)) {
-        engine::Log::Error(std::string(kTag) + ">>RestoreGame>>saved game unusable, new game: " + reason);
+    SavedGameResult parsed = SavedGameCodec::Parse(currentGameData, ArenaMin, ArenaMax);
+    if (!parsed.usable) {
+        engine::Log::Error(std::string(kTag) + ">>RestoreGame>>saved game unusable, new game: " + parsed.unusable);
         ClearGameData();
         currentGameData = Value::MakeObject();
         StartNewGame();
         return;
     }
-    const Value& doc = currentGameData;
-    auto dropped = [](const std::string& what) {
+    for (const std::string& what : parsed.dropped) {
         engine::Log::Error(std::string(kTag) + ">>RestoreGame>>dropped " + what);
-    };
-
-    score = ReadDouble(doc, "score");
-    if (!(score >= 0.0) || std::isinf(score)) {
-        dropped("score " + std::to_string(score));
-        score = 0.0;
     }
-    reviveTime = ReadInt(doc, "reviveTime", -1);
-    if (reviveTime < 0) {
-        dropped("revive count " + std::to_string(reviveTime));
-        reviveTime = 0;
-    }
+    const SavedGame& saved = parsed.game;
+    score = saved.score;
+    reviveTime = saved.reviveTime;
     // A re-arm still pending from before the pause would add a second waiting cube.
     Tweens::KillById(kCreateInitBlockId, false);
     ReturnAllCubes();
-    highestIndex = ReadInt(doc, "highestIndex", -1);
-    if (highestIndex < 0 || highestIndex > kMaxIndex) {
-        dropped("highest index " + std::to_string(highestIndex));
-        highestIndex = kStartHighestIndex;
-    }
-    if (const Value* blocks = doc.Find("blocks")) {
-        std::size_t n = 0;
-        for (const Value& entry : blocks->Elements()) {
-            if (n++ == kMaxRestoredBlocks) {
-                dropped(std::to_string(blocks->Size() - kMaxRestoredBlocks) + " cubes over the limit of " +
-                        std::to_string(kMaxRestoredBlocks));
-                break;
-            }
-            Vector3 pos{ReadFloat(entry, "posX"), ReadFloat(entry, "posY"), ReadFloat(entry, "posZ")};
-            Vector3 rot{ReadFloat(entry, "rotX"), ReadFloat(entry, "rotY"), ReadFloat(entry, "rotZ")};
-            int index = ReadInt(entry, "index", -1);
-            if (index < 0 || index > kMaxIndex) {
-                dropped("cube " + std::to_string(n - 1) + " of index " + std::to_string(index));
-                continue;
-            }
-            if (!InBox(pos, ArenaMin, ArenaMax)) {
-                dropped("cube " + std::to_string(n - 1) + " outside the arena");
-                continue;
-            }
-            if (index > highestIndex) highestIndex = index;
-            RestoreBlock(pos, rot, index);
-        }
-    }
+    highestIndex = saved.highestIndex;
+    for (const SavedCube& cube : saved.blocks) RestoreBlock(cube.pos, cube.rot, cube.index);
     BlockIndexController::I().OnHighestIndexChange();
-    int current = ReadInt(doc, "currentNumIndex", -2);
-    if (current < -1 || current > kMaxIndex) {
-        dropped("waiting cube of index " + std::to_string(current));
-        current = -1;
-    }
-    CreateInitBlock(current);
+    CreateInitBlock(saved.currentNumIndex);
     if (StateGame* hud = Hud()) hud->OnStartNewGame();
     Terminate();
 }

@@ -24,6 +24,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/json/Value.h"
 #include "engine/tween/Sequence.h"
+#include "game/data/SavedGameCodec.h"
 #include "game/foundation/SingletonMono.h"
 #include "game/gameplay/BlockColor.h"
 
@@ -141,10 +142,9 @@ public:
     static constexpr float kDragLimit = 2.0f;
     // Game-time delay between a shot and the next waiting cube, s.
     static constexpr float kRearmDelay = 0.3f;
-    // The largest cube index a saved game may hold (2^(index+1) stays a finite double), and the most
-    // cubes one may restore.
-    static constexpr int kMaxIndex = 1000;
-    static constexpr std::size_t kMaxRestoredBlocks = 400;
+    // The largest cube index a saved game may hold, and the most cubes one may restore.
+    static constexpr int kMaxIndex = SavedGameCodec::kMaxIndex;
+    static constexpr std::size_t kMaxRestoredBlocks = SavedGameCodec::kMaxRestoredBlocks;
     // Tween id of the pending re-arm.
     static constexpr const char* kCreateInitBlockId = "CreateInitBlock";
 
@@ -167,9 +167,6 @@ private:
     void RemoveFromBlocks(const Block* block);
     void RemoveFromMatching(const Block* block);
     void ReturnAllCubes();
-    // Checks the parsed document before anything is rebuilt; false (with the reason) for a document
-    // of the wrong shape.
-    bool ValidateGameData(std::string& reason) const;
     void PlaceBoosterButtons();
 
     std::vector<engine::Ref<Block>> _blocks;

@@ -20,9 +20,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "game/audio/AudioSystem.h"
+#include "game/audio/sfxCtrl.h"
 #include "game/data/GameData.h"
-#include "game/screens/AudioSystem.h"
-#include "game/screens/sfxCtrl.h"
 #include "tests/engine/platform/ScopedEnvironment.h"
 #include "tests/game/audio/AudioFixture.h"
 

@@ -6,10 +6,10 @@
 #include "engine/core/Time.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/analytics/TrackingManager.h"
+#include "game/audio/AudioSystem.h"
 #include "game/gameplay/Block.h"
 #include "game/gameplay/GameManager.h"
 #include "game/online/FirebaseServer.h"
-#include "game/screens/AudioSystem.h"
 #include "game/screens/StateCompliment.h"
 #include "tests/game/HeadlessGame.h"
 
@@ -17,12 +17,6 @@ namespace game {
 namespace {
 
 using Saved = HeadlessGame::SavedGame;
-
-HeadlessGame::Options From(const Saved& saved) {
-    HeadlessGame::Options options;
-    options.savedGame = saved.Json();
-    return options;
-}
 
 // The number of cubes in the arena with that index.
 int CountIndex(GameManager& gm, int index) {
@@ -37,7 +31,7 @@ TEST(Merge, AFourShotIntoARestingFourGivesOneEightAtTheirMeanRaisedByHalf) {
     saved.currentNumIndex = 1;
     saved.highestIndex = 10;
     saved.blocks = {{0.0f, 0.5f, 3.0f, 1}};
-    HeadlessGame game(From(saved));
+    HeadlessGame game(HeadlessGame::Options::From(saved));
     ASSERT_TRUE(game.PressPlay());
     GameManager& gm = game.Game();
     ASSERT_EQ(gm.Blocks().size(), 1u);
@@ -67,7 +61,7 @@ TEST(Merge, AChainPlaysRisingComboSoundsAndStaysOnTheLast) {
     saved.highestIndex = 10;
     saved.blocks = {{0.0f, 0.5f, 1.0f, 1},  {-1.6f, 0.5f, 3.0f, 2}, {1.6f, 0.5f, 4.5f, 3},
                     {-1.6f, 0.5f, 6.0f, 4}, {1.6f, 0.5f, 7.5f, 5},  {0.0f, 0.5f, 8.4f, 6}};
-    HeadlessGame game(From(saved));
+    HeadlessGame game(HeadlessGame::Options::From(saved));
     ASSERT_TRUE(game.PressPlay());
     ASSERT_TRUE(game.WaitUntilArmed());
     GameManager& gm = game.Game();
@@ -92,7 +86,7 @@ TEST(Merge, ANewHighestIsPostedAndFromIndexSevenOpensTheMilestonePopup) {
         saved.currentNumIndex = c.index;
         saved.highestIndex = c.index;
         saved.blocks = {{0.0f, 0.5f, 3.0f, c.index}};
-        HeadlessGame game(From(saved));
+        HeadlessGame game(HeadlessGame::Options::From(saved));
         ASSERT_TRUE(game.PressPlay());
         ASSERT_TRUE(game.WaitUntilArmed());
         GameManager& gm = game.Game();
@@ -119,7 +113,7 @@ TEST(Merge, CreateBlockEventsAreSentOncePerInstall) {
         saved.currentNumIndex = 7;
         saved.highestIndex = 7;
         saved.blocks = {{0.0f, 0.5f, 3.0f, 7}};
-        HeadlessGame game(From(saved));
+        HeadlessGame game(HeadlessGame::Options::From(saved));
         if (earlierGame) engine::PreferenceStore::Current().SetInt("match8", 1);
         ASSERT_TRUE(game.PressPlay());
         ASSERT_TRUE(game.WaitUntilArmed());
