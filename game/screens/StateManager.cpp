@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EmptyGraphic.h"
 #include "game/online/FirebaseRemoteConfigMgr.h"
+#include "game/screens/GamePause.h"
 #include "game/screens/GameState.h"
 #include "game/screens/StateGame.h"
 
@@ -62,6 +63,19 @@ void StateManager::Update() {
     if (!input.GetKeyDown(engine::KeyCode::Escape) && !input.GetKeyDown(engine::KeyCode::Back)) return;
     GameState* target = _showingPopups.empty() ? _currentGameState.Get() : _showingPopups.back().Get();
     if (target != nullptr) target->OnKeyBack();
+}
+
+void StateManager::OnApplicationPause(bool paused) {
+    if (paused) {
+        GamePause::Hold(PauseReason::Background);
+    } else {
+        GamePause::Release(PauseReason::Background);
+    }
+}
+
+void StateManager::OnDestroy() {
+    // The pop-ups go with their manager: none is left to hold the game.
+    GamePause::Release(PauseReason::Popup);
 }
 
 void StateManager::LoadPopup(const std::string& name, bool isAnim) {
@@ -120,7 +134,7 @@ void StateManager::ResetInterGeneralTimerCounter() { intersGeneralTimeCounter = 
 
 engine::Task StateManager::C_LoadPopUp(std::string name, bool isAnim) {
     _isBusy = true;
-    engine::Time::SetTimeScale(0.0f);
+    GamePause::Hold(PauseReason::Popup);
     EnableShield();
 
     GameState* popup = FindPopupByName(name);
@@ -158,7 +172,11 @@ engine::Task StateManager::C_ExitPopUp() {
     co_await engine::WaitSecondsRealtime(wait);
     RemoveShowing(top.Get());
     if (top && !IsShowing(top->GetSceneObject().Name())) top->mPhase = GameState::Phase::Hidden;
-    engine::Time::SetTimeScale(_showingPopups.empty() ? 1.0f : 0.0f);
+    if (_showingPopups.empty()) {
+        GamePause::Release(PauseReason::Popup);
+    } else {
+        GamePause::Hold(PauseReason::Popup);
+    }
     DisableShield();
 }
 
@@ -182,7 +200,7 @@ engine::Task StateManager::C_ExitPopUpAll() {
         if (popup) popup->mPhase = GameState::Phase::Hidden;
     }
     _showingPopups.clear();
-    engine::Time::SetTimeScale(1.0f);
+    GamePause::Release(PauseReason::Popup);
     DisableShield();
 }
 
