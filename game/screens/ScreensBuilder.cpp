@@ -160,6 +160,16 @@ void CloseButton(SceneObject* panel, std::function<void()> onClick) {
 
 StateManager& Manager() { return StateManager::I(); }
 
+// A control's tap reaches `handler` only while its screen takes input (GameState::TakesInput): taps on
+// a pop-up that is opening, closing or has already had its choice made are dropped.
+template <class T, class Owner>
+std::function<void()> OnTap(const engine::Ref<T>& screen, void (Owner::*handler)()) {
+    return [screen, handler] {
+        T* target = screen.Get();
+        if (target != nullptr && target->TakesInput()) (target->*handler)();
+    };
+}
+
 StateGame* BuildGame(SceneObject* root) {
     StateGame* game = MakeScreen<StateGame>("Game", root, ScreenSortOrder::Game);
     SceneObject* screen = &game->GetSceneObject();
@@ -189,23 +199,23 @@ StateGame* BuildGame(SceneObject* root) {
     game->CoinValue = Label("CoinValue", coinPart, {0.5f, 0.5f}, {40.0f, 0.0f}, {260.0f, 100.0f}, kLabelFontSize, "0");
 
     MakeButton("Leaderboard", screen, {0.0f, 1.0f}, {110.0f, -90.0f}, kIconButtonSize, "LB",
-               [hud] { if (hud) hud->OnLeaderboardClicked(); });
+               OnTap(hud, &StateGame::OnLeaderboardClicked));
     MakeButton("Pause", screen, {0.0f, 1.0f}, {110.0f, -250.0f}, kIconButtonSize, "II",
-               [hud] { if (hud) hud->OnPauseClicked(); });
+               OnTap(hud, &StateGame::OnPauseClicked));
     MakeButton("Shop", screen, {1.0f, 1.0f}, {-110.0f, -250.0f}, kIconButtonSize, "+",
-               [hud] { if (hud) hud->OnShopClicked(); });
+               OnTap(hud, &StateGame::OnShopClicked));
     MakeButton("FreeGold", screen, {1.0f, 1.0f}, {-110.0f, -410.0f}, kIconButtonSize, "FREE",
-               [hud] { if (hud) hud->OnFreeGoldClicked(); });
+               OnTap(hud, &StateGame::OnFreeGoldClicked));
 
     // The booster buttons; GameManager places them over their world anchors beside the lane.
     ui::Button* boom = MakeButton("Boom", screen, {0.5f, 0.0f}, {-380.0f, 220.0f}, kIconButtonSize, "",
-                                  [hud] { if (hud) hud->OnBlackBlockClick(); });
+                                  OnTap(hud, &StateGame::OnBlackBlockClick));
     game->BoomQuantity = Label("BoomQuantity", &boom->GetSceneObject(), {1.0f, 1.0f}, {-10.0f, -10.0f},
                                {70.0f, 70.0f}, kButtonFontSize, "0");
     game->BoomPlus = &Label("BoomPlus", &boom->GetSceneObject(), {1.0f, 1.0f}, {-10.0f, -10.0f}, {70.0f, 70.0f},
                             kButtonFontSize, "+")->GetSceneObject();
     ui::Button* rainbow = MakeButton("Rainbow", screen, {0.5f, 0.0f}, {380.0f, 220.0f}, kIconButtonSize, "",
-                                     [hud] { if (hud) hud->OnGoldBlockClick(); });
+                                     OnTap(hud, &StateGame::OnGoldBlockClick));
     game->RainbowQuantity = Label("RainbowQuantity", &rainbow->GetSceneObject(), {1.0f, 1.0f}, {-10.0f, -10.0f},
                                   {70.0f, 70.0f}, kButtonFontSize, "0");
     game->RainbowPlus = &Label("RainbowPlus", &rainbow->GetSceneObject(), {1.0f, 1.0f}, {-10.0f, -10.0f},
@@ -224,7 +234,7 @@ StateGame* BuildGame(SceneObject* root) {
     game->TutRainbowPart = &Label("TutRainbowPart", card, {0.5f, 0.5f}, {0.0f, 40.0f}, {860.0f, 200.0f},
                                   kLabelFontSize, "RAINBOW: MERGES WITH ANY CUBE")->GetSceneObject();
     MakeButton("TutClose", card, {1.0f, 1.0f}, {-50.0f, -50.0f}, {80.0f, 80.0f}, "X",
-               [hud] { if (hud) hud->OnBoosterTutCloseClicked(); });
+               OnTap(hud, &StateGame::OnBoosterTutCloseClicked));
 
     // The booster previews' cameras: arena objects, switched on while the overlay shows its booster.
     game->BoomCamera = engine::CreateObject("BoomCamera", root);
@@ -236,7 +246,7 @@ template <class T>
 T* BuildClosable(const std::string& name, SceneObject* root, const std::string& title) {
     T* popup = MakeScreen<T>(name, root, StateManager::kPopupSortingOrder);
     engine::Ref<T> self = popup;
-    CloseButton(PopupFrame(*popup, title), [self] { if (self) self->OnCloseClicked(); });
+    CloseButton(PopupFrame(*popup, title), OnTap(self, &T::OnCloseClicked));
     return popup;
 }
 
@@ -247,7 +257,7 @@ StateTerminate* BuildTerminate(SceneObject* root) {
     popup->GrayBlock = CubePreview("GrayBlock", panel, {-200.0f, 60.0f});
     popup->RedBlock = CubePreview("RedBlock", panel, {200.0f, 60.0f});
     MakeButton("Continue", panel, {0.5f, 0.0f}, {0.0f, 140.0f}, kButtonSize, "CONTINUE",
-               [self] { if (self) self->OnContinueClick(); });
+               OnTap(self, &StateTerminate::OnContinueClick));
     return popup;
 }
 
@@ -262,20 +272,20 @@ StateContinue* BuildContinue(SceneObject* root) {
     popup->Part01 = part01;
     popup->Price01 = Label("Price01", part01, {0.5f, 0.5f}, {0.0f, 150.0f}, {400.0f, 90.0f}, kLabelFontSize, "100");
     MakeButton("CoinContinue", part01, {0.5f, 0.5f}, {0.0f, 20.0f}, kButtonSize, "REVIVE",
-               [self] { if (self) self->OnCoinContinueClicked(); });
+               OnTap(self, &StateContinue::OnCoinContinueClicked));
     popup->Reward = MakeButton("Reward", part01, {0.5f, 0.5f}, {0.0f, -130.0f}, kButtonSize, "WATCH VIDEO",
-                               [self] { if (self) self->OnVideoContinueClicked(); });
+                               OnTap(self, &StateContinue::OnVideoContinueClicked));
 
     SceneObject* part02 = Stretch("Part02", panel);
     popup->Part02 = part02;
     popup->Price02 = Label("Price02", part02, {0.5f, 0.5f}, {0.0f, 100.0f}, {400.0f, 90.0f}, kLabelFontSize, "1000");
     MakeButton("CoinContinue", part02, {0.5f, 0.5f}, {0.0f, -30.0f}, kButtonSize, "REVIVE",
-               [self] { if (self) self->OnCoinContinueClicked(); });
+               OnTap(self, &StateContinue::OnCoinContinueClicked));
 
     MakeButton("NoThanks", panel, {0.5f, 0.0f}, {-200.0f, 110.0f}, kButtonSize, "NO THANKS",
-               [self] { if (self) self->OnNothanksClicked(); });
+               OnTap(self, &StateContinue::OnNothanksClicked));
     MakeButton("Shop", panel, {0.5f, 0.0f}, {200.0f, 110.0f}, kButtonSize, "SHOP",
-               [self] { if (self) self->OnShopClicked(); });
+               OnTap(self, &StateContinue::OnShopClicked));
     return popup;
 }
 
@@ -286,11 +296,11 @@ T* BuildBoosterShop(const std::string& name, SceneObject* root, const std::strin
     SceneObject* panel = PopupFrame(*popup, title);
     popup->CoinValue = Label("CoinValue", panel, {0.5f, 1.0f}, {0.0f, -230.0f}, {600.0f, 90.0f}, kLabelFontSize, "0");
     MakeButton("Buy", panel, {0.5f, 0.5f}, {0.0f, -100.0f}, kButtonSize, "BUY 3",
-               [self] { if (self) self->OnBuyClicked(); });
+               OnTap(self, &T::OnBuyClicked));
     MakeButton("Shop", panel, {0.5f, 0.0f}, {200.0f, 110.0f}, kButtonSize, "SHOP",
-               [self] { if (self) self->OnShopClicked(); });
+               OnTap(self, &T::OnShopClicked));
     MakeButton("Close", panel, {0.5f, 0.0f}, {-200.0f, 110.0f}, kButtonSize, "CLOSE",
-               [self] { if (self) self->OnCloseClicked(); });
+               OnTap(self, &T::OnCloseClicked));
     return popup;
 }
 
@@ -298,7 +308,7 @@ StateHome* BuildHome(SceneObject* root) {
     auto* popup = MakeScreen<StateHome>("Home", root, StateManager::kPopupSortingOrder);
     engine::Ref<StateHome> self = popup;
     MakeButton("Play", PopupFrame(*popup, "TARVELO"), {0.5f, 0.5f}, {}, kButtonSize, "PLAY",
-               [self] { if (self) self->OnPlayClick(); });
+               OnTap(self, &StateHome::OnPlayClick));
     return popup;
 }
 
@@ -307,11 +317,11 @@ StatePause* BuildPause(SceneObject* root) {
     engine::Ref<StatePause> self = popup;
     SceneObject* panel = PopupFrame(*popup, "PAUSED");
     MakeButton("Resume", panel, {0.5f, 0.5f}, {0.0f, 150.0f}, kButtonSize, "RESUME",
-               [self] { if (self) self->OnCloseClicked(); });
+               OnTap(self, &StatePause::OnCloseClicked));
     MakeButton("Restart", panel, {0.5f, 0.5f}, {0.0f, 0.0f}, kButtonSize, "RESTART",
-               [self] { if (self) self->OnRestartClicked(); });
+               OnTap(self, &StatePause::OnRestartClicked));
     MakeButton("Home", panel, {0.5f, 0.5f}, {0.0f, -150.0f}, kButtonSize, "HOME",
-               [self] { if (self) self->OnHomeClicked(); });
+               OnTap(self, &StatePause::OnHomeClicked));
     return popup;
 }
 
@@ -322,9 +332,9 @@ StateGameOver* BuildGameOver(SceneObject* root) {
     popup->Score = Label("Score", panel, {0.5f, 0.5f}, {0.0f, 200.0f}, {800.0f, 140.0f}, 110, "0");
     popup->Best = Label("Best", panel, {0.5f, 0.5f}, {0.0f, 60.0f}, {800.0f, 90.0f}, kLabelFontSize, "BEST: 0");
     MakeButton("Restart", panel, {0.5f, 0.0f}, {-200.0f, 140.0f}, kButtonSize, "RESTART",
-               [self] { if (self) self->OnRestartClicked(); });
+               OnTap(self, &StateGameOver::OnRestartClicked));
     MakeButton("Home", panel, {0.5f, 0.0f}, {200.0f, 140.0f}, kButtonSize, "HOME",
-               [self] { if (self) self->OnHomeClicked(); });
+               OnTap(self, &StateGameOver::OnHomeClicked));
     return popup;
 }
 
@@ -335,7 +345,7 @@ StateCompliment* BuildCompliment(SceneObject* root) {
     popup->BlockUI3D = CubePreview("BlockUI3D", panel, {0.0f, 80.0f});
     popup->VideoReward = MakeButton("VideoReward", panel, {0.5f, 0.0f}, {200.0f, 140.0f}, kButtonSize, "x8 VIDEO", {});
     MakeButton("NoThanks", panel, {0.5f, 0.0f}, {-200.0f, 140.0f}, kButtonSize, "NO THANKS",
-               [self] { if (self) self->OnNoThanksClicked(); });
+               OnTap(self, &StateCompliment::OnNoThanksClicked));
     return popup;
 }
 
@@ -343,14 +353,17 @@ StateRating* BuildRating(SceneObject* root) {
     auto* popup = MakeScreen<StateRating>("Rating", root, StateManager::kPopupSortingOrder);
     engine::Ref<StateRating> self = popup;
     MakeButton("Later", PopupFrame(*popup, "ENJOYING TARVELO?"), {0.5f, 0.0f}, {0.0f, 140.0f}, kButtonSize, "LATER",
-               [self] { if (self) self->OnLaterClicked(); });
+               OnTap(self, &StateRating::OnLaterClicked));
     return popup;
 }
 
 // "Tournament" has no screen class of its own: a plain screen that only closes.
 GameState* BuildTournament(SceneObject* root) {
     auto* popup = MakeScreen<GameState>("Tournament", root, StateManager::kPopupSortingOrder);
-    CloseButton(PopupFrame(*popup, "TOURNAMENT"), [] { Manager().ExitPopUp(); });
+    engine::Ref<GameState> self = popup;
+    CloseButton(PopupFrame(*popup, "TOURNAMENT"), [self] {
+        if (self && self->TakesInput()) Manager().ExitPopUp();
+    });
     return popup;
 }
 

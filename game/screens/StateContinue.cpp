@@ -98,6 +98,8 @@ void StateContinue::OnCoinContinueClicked() {
         StateManager::I().LoadPopup("Shop", true);
         return;
     }
+    // The offer closes 0.3 s later; a second tap in that wait must not charge and revive again.
+    Leave();
     DecreaseGem(-price);
     engine::StartTask(this, C_CoinRevive());
 }

@@ -40,6 +40,8 @@ void StateShopBooster::OnBuyClicked() {
         StateManager::I().LoadPopup("Shop", true);
         return;
     }
+    // The shop closes after its count-down; a second tap in that wait must not buy again.
+    Leave();
     AddBoosters(PackQuantity());
     StateManager::I().EnableShield();
     DecreaseGem(-PackPrice());

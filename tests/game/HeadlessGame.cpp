@@ -22,6 +22,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/online/FirebaseRemoteConfigMgr.h"
 #include "game/scenes/GameScene.h"
+#include "game/screens/GamePause.h"
 #include "game/screens/GameState.h"
 #include "game/screens/StateManager.h"
 
@@ -43,6 +44,7 @@ HeadlessGame::HeadlessGame(const Options& options) {
     // Process-wide values one test may have changed.
     FirebaseRemoteConfigMgr::ResetToDefaults();
     GameEventLog::sessionFlag = true;
+    GamePause::Reset();
     AudioSystem::ClearRequests();
     mLogWasEnabled = engine::Log::IsEnabled();
 

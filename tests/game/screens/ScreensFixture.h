@@ -26,6 +26,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/online/FirebaseRemoteConfigMgr.h"
 #include "game/scenes/GameScene.h"
+#include "game/screens/GamePause.h"
 #include "game/screens/GameState.h"
 #include "game/screens/StateCompliment.h"
 #include "game/screens/StateGame.h"
@@ -51,6 +52,7 @@ protected:
         SaveGameManager::ResetPlatformCache();
         mLogWasEnabled = engine::Log::IsEnabled();
         AudioSystem::ClearRequests();
+        GamePause::Reset();
         harness = std::make_unique<engine::HeadlessHarness>();
         BuildGameScene();
     }
