@@ -4,8 +4,8 @@
 #include "engine/json/Parse.h"
 #include "game/analytics/GameEventLog.h"
 #include "game/data/SaveGameManager.h"
+#include "game/foundation/GamePause.h"
 #include "game/gameplay/GameManager.h"
-#include "game/screens/GamePause.h"
 
 namespace game {
 

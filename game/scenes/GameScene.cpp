@@ -8,7 +8,7 @@
 #include "game/data/GameData.h"
 #include "game/gameplay/GameManager.h"
 #include "game/scenes/ArenaBuilder.h"
-#include "game/screens/ScreensBuilder.h"
+#include "game/scenes/screens/ScreensBuilder.h"
 #include "game/screens/StateGame.h"
 #include "game/screens/StateManager.h"
 

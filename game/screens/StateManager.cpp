@@ -10,8 +10,8 @@
 #include "engine/task/TaskScheduler.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EmptyGraphic.h"
+#include "game/foundation/GamePause.h"
 #include "game/online/FirebaseRemoteConfigMgr.h"
-#include "game/screens/GamePause.h"
 #include "game/screens/GameState.h"
 #include "game/screens/StateGame.h"
 

@@ -18,11 +18,11 @@
 #include "game/data/GameData.h"
 #include "game/data/SaveGameManager.h"
 #include "game/data/SavedGameCodec.h"
+#include "game/foundation/GamePause.h"
 #include "game/gameplay/Block.h"
 #include "game/gameplay/GameManager.h"
 #include "game/online/FirebaseRemoteConfigMgr.h"
 #include "game/scenes/GameScene.h"
-#include "game/screens/GamePause.h"
 #include "game/screens/GameState.h"
 #include "game/screens/StateManager.h"
 

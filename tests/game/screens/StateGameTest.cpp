@@ -12,7 +12,7 @@
 #include "game/data/GameData.h"
 #include "game/gameplay/Block.h"
 #include "game/gameplay/GPoolManager.h"
-#include "game/screens/ScreensBuilder.h"
+#include "game/scenes/screens/FlyingCoin.h"
 #include "game/screens/StateRating.h"
 #include "tests/game/screens/ScreensFixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/screens/GamePause.h"
+#include "game/foundation/GamePause.h"
 
 #include "engine/core/Time.h"
 
