@@ -1,12 +1,13 @@
 #pragma once
-// The least a frame of cubes can cost: every plain cube of the world ("Cube", "RoundedCube") in one instanced
-// draw of the same rounded mesh, flat colours, depth tested, into the window's framebuffer; nothing else (no
-// light, labels, overlays, shadows, effects or passes). The frame benchmark measures the full renderer against
-// it. Passes are kept and never drawn; ReadPixels and screenshots work as with GlRenderer.
+// The least a frame of instanced meshes can cost: every instance of one mesh of the look (by any of its names)
+// in one instanced draw, flat colours, depth tested, into the window's framebuffer; nothing else (no light,
+// labels, overlays, shadows, effects or passes). The frame benchmark measures the full renderer against it.
+// Passes are kept and never drawn; ReadPixels and screenshots work as with GlRenderer.
 #include <memory>
 #include <string>
 
 #include "engine/render/GlDevice.h"
+#include "engine/render/MaterialTable.h"
 #include "engine/render/Renderer.h"
 
 namespace engine::render {
@@ -14,7 +15,7 @@ namespace engine::render {
 class BareCubeRenderer final : public Renderer {
 public:
     // nullptr, logged, when its shader cannot be made on the current context.
-    static std::unique_ptr<BareCubeRenderer> Create(GlProfile profile);
+    static std::unique_ptr<BareCubeRenderer> Create(GlProfile profile, const MaterialMesh& mesh);
     ~BareCubeRenderer() override;
 
     void RenderFrame(World& world, Camera* camera) override;

@@ -59,44 +59,52 @@ TEST(Matrix4Test, ProjectsWorldPointsWhereTheCameraSaysTheyAre) {
 
 TEST(SceneDrawListTest, SortsComponentsByHowTheyAreDrawnAndSkipsWhatShowsNothing) {
     engine::Engine engine;
-    engine::SceneObject* cube = engine::CreateObject("Block");
+    engine::SceneObject* cube = engine::CreateObject("Body");
     cube->GetTransform().SetPosition({1.0f, 0.5f, 2.0f});
-    cube->AddComponent<engine::MeshRenderer>()->SetMesh("RoundedCube");
+    cube->AddComponent<engine::MeshRenderer>()->SetMesh("Rounded");
+    engine::CreateObject("Twin")->AddComponent<engine::MeshRenderer>()->SetMesh("Soft");
     engine::SceneObject* face = engine::CreateObject("Label", cube);
     face->GetTransform().SetLocalPosition({0.0f, 0.0f, -0.505f});
     face->AddComponent<engine::TextLabel3D>()->SetText("8");
     engine::CreateObject("Faded", cube)->AddComponent<engine::TextLabel3D>()->SetText("8");
     cube->Children()[1]->GetComponent<engine::TextLabel3D>()->SetAlpha(0.0f);
-    engine::SceneObject* shell = engine::CreateObject("GoldPart", cube);
-    auto* gold = shell->AddComponent<engine::MeshRenderer>();
-    gold->SetMesh("CubeShell");
-    gold->SetTexture("Rainbow");
-    engine::SceneObject* hidden = engine::CreateObject("BlackPart", cube);
-    hidden->AddComponent<engine::MeshRenderer>()->SetMesh("CubeShell");
+    engine::SceneObject* shell = engine::CreateObject("Coat", cube);
+    auto* coat = shell->AddComponent<engine::MeshRenderer>();
+    coat->SetMesh("Shell");
+    coat->SetTexture("Stripes");
+    engine::SceneObject* hidden = engine::CreateObject("HiddenCoat", cube);
+    hidden->AddComponent<engine::MeshRenderer>()->SetMesh("Shell");
     hidden->SetActive(false);
     engine::SceneObject* wall = engine::CreateObject("Wall");
     auto* box = wall->AddComponent<engine::MeshRenderer>();
     box->SetMesh("Box");
     box->SetSize({0.5f, 2.0f, 15.0f});
-    engine::CreateObject("Marker")->AddComponent<engine::SpriteRenderer>()->SetSprite("Warning");
+    auto* decal = engine::CreateObject("Marker")->AddComponent<engine::SpriteRenderer>();
+    decal->SetSprite("Dots");
+    decal->SetRepeatLength(0.5f);
     auto* off = engine::CreateObject("Off")->AddComponent<engine::MeshRenderer>();
     off->SetEnabled(false);
     engine::CreateObject("Odd")->AddComponent<engine::MeshRenderer>()->SetMesh("Teapot");
 
     engine::LogCapture log;
     SceneDrawList list;
+    list.NameMeshes({{"Rounded", "Soft"}, {"Shell"}});
     list.Collect(engine.GetWorld());
-    ASSERT_EQ(list.cubes.size(), 1u);
-    EXPECT_EQ(list.cubes[0].model.TransformPoint(Vector3::Zero()), (Vector3{1.0f, 0.5f, 2.0f}));
+    ASSERT_EQ(list.meshes.size(), 3u) << "the body, its coat and the twin: the hidden coat is left out";
+    EXPECT_EQ(list.meshes[0].mesh, 0);
+    EXPECT_EQ(list.meshes[0].model.TransformPoint(Vector3::Zero()), (Vector3{1.0f, 0.5f, 2.0f}));
+    EXPECT_EQ(list.meshes[1].mesh, 1);
+    EXPECT_EQ(list.meshes[1].texture, "Stripes");
+    EXPECT_EQ(list.meshes[2].mesh, 0) << "both names are one mesh";
     ASSERT_EQ(list.labels.size(), 1u) << "the transparent label is left out";
     const Vector3 labelAt = list.labels[0].model.TransformPoint(Vector3::Zero());
     EXPECT_NEAR(labelAt.z, 2.0f - 0.505f, 1e-5f);
-    ASSERT_EQ(list.shells.size(), 1u) << "the inactive overlay is left out";
-    EXPECT_EQ(list.shells[0].texture, "Rainbow");
     ASSERT_EQ(list.boxes.size(), 2u) << "the wall, and the unknown mesh drawn as a box";
     EXPECT_NEAR(list.boxes[0].model.Column(2).Magnitude(), 15.0f, 1e-5f) << "a box is scaled by its size";
     EXPECT_EQ(list.unknownMeshes, std::vector<std::string>{"Teapot"});
-    EXPECT_EQ(list.sprites.size(), 1u);
+    ASSERT_EQ(list.sprites.size(), 1u);
+    EXPECT_EQ(list.sprites[0].sprite, "Dots");
+    EXPECT_EQ(list.sprites[0].repeatLength, 0.5f);
     EXPECT_TRUE(log.Contains("unknown mesh \"Teapot\""));
 }
 

@@ -1,0 +1,79 @@
+// The arena's look holds everything the game scene names: a mesh, texture or sprite the look lacks would be
+// drawn as a plain box or a soft rectangle without any test noticing the picture change.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/MaterialTable.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/look/ArenaLook.h"
+#include "tests/game/HeadlessGame.h"
+
+namespace game {
+namespace {
+
+using engine::render::MaterialTable;
+using engine::render::MeshShading;
+
+bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+struct SceneNames {
+    std::set<std::string> meshes;
+    std::set<std::string> textures;
+};
+
+// Every mesh and texture name under the world's roots, inactive objects (the hidden booster parts) included.
+SceneNames NamesIn(engine::World& world) {
+    SceneNames names;
+    for (engine::SceneObject* root : world.RootObjects()) {
+        std::vector<engine::MeshRenderer*> meshes;
+        root->GetComponentsInChildren(meshes, true);
+        for (const engine::MeshRenderer* m : meshes) {
+            names.meshes.insert(m->Mesh());
+            if (!m->Texture().empty()) names.textures.insert(m->Texture());
+        }
+        std::vector<engine::SpriteRenderer*> sprites;
+        root->GetComponentsInChildren(sprites, true);
+        for (const engine::SpriteRenderer* s : sprites) names.textures.insert(s->Sprite());
+    }
+    return names;
+}
+
+TEST(ArenaLookTest, HoldsEveryMeshAndTextureTheGameSceneNames) {
+    HeadlessGame game;
+    ASSERT_TRUE(game.PressPlay());
+    ASSERT_TRUE(game.WaitUntilArmed());
+    const SceneNames used = NamesIn(game.Harness().GetEngine().GetWorld());
+    ASSERT_TRUE(used.meshes.count("RoundedCube")) << "a waiting cube is in the arena";
+
+    const MaterialTable look = look::ArenaLook::Make();
+    std::set<std::string> meshes{"Box", "Plane"};  // the renderer's own
+    for (const auto& mesh : look.meshes) meshes.insert(mesh.names.begin(), mesh.names.end());
+    std::set<std::string> textures;
+    for (const auto& [name, levels] : look.textures) textures.insert(name);
+    for (const std::string& name : used.meshes) EXPECT_TRUE(meshes.count(name)) << "mesh " << name;
+    for (const std::string& name : used.textures) EXPECT_TRUE(textures.count(name)) << "texture " << name;
+    EXPECT_TRUE(textures.count(look.shadows.texture)) << "the contact shadow's texture";
+}
+
+TEST(ArenaLookTest, TexturesAreWholeMipChainsWithPowerOfTwoSidesAndOnlySolidMeshesCastShadows) {
+    const MaterialTable look = look::ArenaLook::Make();
+    for (const auto& [name, levels] : look.textures) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(levels.empty());
+        EXPECT_TRUE(IsPowerOfTwo(levels.front().width) && IsPowerOfTwo(levels.front().height))
+            << "every arena texture is sampled repeating and mipmapped";
+        EXPECT_EQ(levels.back().width * levels.back().height, 1) << "the chain runs down to one texel";
+    }
+    for (const auto& mesh : look.meshes) {
+        EXPECT_FALSE(mesh.castsShadow && mesh.shading == MeshShading::Overlay) << mesh.names.front();
+    }
+}
+
+}  // namespace
+}  // namespace game
