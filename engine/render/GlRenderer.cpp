@@ -121,6 +121,7 @@ struct GlRenderer::State {
     std::vector<MeshShading> shading;
     std::vector<bool> castsShadow;
     ContactShadowStyle shadows;
+    BurstLooks bursts;
     InstancedMesh box;
     InstancedMesh plane;
     InstancedMesh quad;
@@ -192,6 +193,7 @@ bool GlRenderer::State::Initialize() {
     }
     scene.NameMeshes(meshNames);
     shadows = assets.look.shadows;
+    bursts = std::move(assets.look.bursts);
     box.Create(device, assets.box);
     plane.Create(device, assets.plane);
     quad.Create(device, assets.plane);
@@ -401,7 +403,7 @@ void GlRenderer::State::BuildSprites(Vector3 cameraPosition, Vector3 right, Vect
     labelRun.count = static_cast<int>(quads.size()) - labelRun.first;
 
     particleRun = {Texture("Particles"), static_cast<int>(quads.size()), 0};
-    stats.particles = ParticleSystem::Build(scene.emitters, right, up, quads);
+    stats.particles = ParticleSystem::Build(scene.emitters, bursts, right, up, quads);
     particleRun.count = static_cast<int>(quads.size()) - particleRun.first;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The look a game hands the renderer, as data: its meshes by name with the way each is shaded, its textures by
-// name, and the style of the contact shadows under solid meshes. Made on any thread (StartupAssets makes it on
-// a worker while the window opens) and taken by GlRenderer once, at its creation.
+// name, the style of the contact shadows under solid meshes, and its particle bursts by name. Made on any thread
+// (StartupAssets makes it on a worker while the window opens) and taken by GlRenderer once, at its creation.
 //
 // Beside these the renderer has its own: the meshes "Box" and "Plane" (see MeshRenderer), the texture
 // "SoftRect" drawn for any name the table lacks, and the particle atlas.
@@ -13,6 +13,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/render/CubeMesh.h"
 #include "engine/render/Image.h"
+#include "engine/render/ParticleWriter.h"
 
 namespace engine::render {
 
@@ -59,6 +60,8 @@ struct MaterialTable {
     // Every texture a whole mip chain (MipChain), power-of-two sides, sampled mipmapped and repeating.
     std::vector<std::pair<std::string, std::vector<Image>>> textures;
     ContactShadowStyle shadows;
+    // The particle bursts by the names ParticleEmitter::look gives them.
+    BurstLooks bursts;
 
     // Adds `image` under `name` with its mip chain.
     void AddTexture(std::string name, Image image);

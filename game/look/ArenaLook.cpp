@@ -1,6 +1,7 @@
 #include "game/look/ArenaLook.h"
 
 #include "engine/render/CubeMesh.h"
+#include "game/look/ArenaBursts.h"
 #include "game/look/ArenaTextures.h"
 
 namespace game::look {
@@ -33,6 +34,8 @@ MaterialTable ArenaLook::Make() {
     shadows.drift = {0.6f, 0.0f, 0.5f};
     shadows.driftPerSize = 0.15f;
     shadows.driftPerHeight = 0.3f;
+
+    look.bursts = ArenaBursts::All();
     return look;
 }
 

@@ -6,7 +6,8 @@
 //   textures  "Rainbow" and "Boom" (the boosters' overlays), "Warning" (the danger marker), "Director" (the aim
 //             guide, half a world unit per tile), "Shadow" (the cubes' contact shadow), see ArenaTextures
 //   shadows   a soft square under each cube, half opaque on the floor and gone 3 units up, drifting away
-//             from the light.
+//             from the light
+//   bursts    "Match", "Combo", "Impact", "Explosion" (see ArenaBursts)
 // Make is pure CPU work (about 10 ms): the play command runs it on a worker thread while the window opens.
 #include "engine/render/MaterialTable.h"
 

@@ -19,14 +19,19 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleWriter.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/SceneDrawList.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel3D.h"
 
 using engine::Vector3;
+using engine::render::BurstFrame;
+using engine::render::BurstLooks;
 using engine::render::Image;
 using engine::render::Matrix4;
+using engine::render::ParticleSystem;
+using engine::render::ParticleWriter;
 using engine::render::SceneDrawList;
 
 namespace {
@@ -108,41 +113,43 @@ TEST(SceneDrawListTest, SortsComponentsByHowTheyAreDrawnAndSkipsWhatShowsNothing
     EXPECT_TRUE(log.Contains("unknown mesh \"Teapot\""));
 }
 
-TEST(ParticleSystemTest, ABurstIsAFunctionOfItsSeedAndTimeAndEndsWhenSpent) {
+TEST(ParticleSystemTest, EachBurstIsDrawnByTheLookOfItsNameFromItsFrame) {
     engine::Engine engine;
     engine::SceneObject* object = engine::CreateObject("Burst");
     object->GetTransform().SetPosition({0.0f, 1.0f, 3.0f});
+    object->GetTransform().SetLocalScale({2.0f, 1.0f, 1.0f});
     auto* emitter = object->AddComponent<engine::ParticleEmitter>();
     emitter->duration = 0.5f;
-    for (const char* look : {"Match", "Combo", "Impact", "Explosion"}) {
-        emitter->look = look;
-        emitter->Restart();
-        const auto seed = emitter->Seed();
-        for (int i = 0; i < 6; ++i) engine.Step(1.0 / 60.0);
-        SceneDrawList list;
-        list.Collect(engine.GetWorld());
-        ASSERT_EQ(list.emitters.size(), 1u) << look;
-        std::vector<engine::render::MeshInstance> first;
-        std::vector<engine::render::MeshInstance> again;
-        const int count = engine::render::ParticleSystem::Build(list.emitters, Vector3::Right(), Vector3::Up(), first);
-        engine::render::ParticleSystem::Build(list.emitters, Vector3::Right(), Vector3::Up(), again);
-        EXPECT_GT(count, 0) << look;
-        EXPECT_EQ(first.size(), static_cast<std::size_t>(count));
-        ASSERT_EQ(first.size(), again.size());
-        EXPECT_EQ(0, std::memcmp(first.data(), again.data(), first.size() * sizeof(first[0]))) << look;
-        EXPECT_EQ(emitter->Seed(), seed);
-
-        for (int i = 0; i < 30; ++i) engine.Step(1.0 / 60.0);
-        EXPECT_FALSE(emitter->Playing());
-        list.Collect(engine.GetWorld());
-        EXPECT_TRUE(list.emitters.empty()) << look << ": a spent burst draws nothing";
-    }
-    emitter->look = "Confetti";
-    emitter->Restart();
+    emitter->size = 0.5f;
+    emitter->color = engine::Color{0.2f, 0.4f, 0.6f, 1.0f};
+    emitter->look = "Puff";
+    for (int i = 0; i < 6; ++i) engine.Step(1.0 / 60.0);
     SceneDrawList list;
     list.Collect(engine.GetWorld());
-    std::vector<engine::render::MeshInstance> none;
-    EXPECT_EQ(engine::render::ParticleSystem::Build(list.emitters, Vector3::Right(), Vector3::Up(), none), 0);
+
+    std::vector<BurstFrame> seen;
+    const BurstLooks looks{
+        {"Spark", [](ParticleWriter&, const BurstFrame&) { ADD_FAILURE() << "only the burst's own look draws"; }},
+        {"Puff",
+         [&seen](ParticleWriter& writer, const BurstFrame& frame) {
+             seen.push_back(frame);
+             writer.Quad(frame.position, frame.scale, 0.0f, 0, frame.color, 1.0f, false);
+             writer.Quad(frame.position, frame.scale, 0.0f, 0, frame.color, 0.0f, false);
+         }},
+    };
+    std::vector<engine::render::MeshInstance> quads;
+    EXPECT_EQ(ParticleSystem::Build(list.emitters, looks, Vector3::Right(), Vector3::Up(), quads), 1)
+        << "a quad that would not show is not written";
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].position, (Vector3{0.0f, 1.0f, 3.0f}));
+    EXPECT_FLOAT_EQ(seen[0].scale, 1.0f) << "the emitter's size times its object's largest scale";
+    EXPECT_EQ(seen[0].seed, emitter->Seed());
+    EXPECT_FLOAT_EQ(seen[0].elapsed, emitter->Elapsed());
+    EXPECT_FLOAT_EQ(seen[0].progress, emitter->Progress());
+    EXPECT_FLOAT_EQ(seen[0].color.b, 0.6f);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_FLOAT_EQ(quads[0].color[0], 0.2f) << "premultiplied by an alpha of 1";
+    EXPECT_FLOAT_EQ(quads[0].color[3], 1.0f) << "a blended quad keeps its alpha";
 }
 
 TEST(NullRendererTest, CountsFramesAtTheRenderPhaseAndTakesNoScreenshots) {
