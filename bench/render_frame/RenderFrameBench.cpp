@@ -291,7 +291,7 @@ int main(int argc, char** argv) {
     TimedFrame(*platform, *full, engine.GetWorld());
     const double firstFrameMs = since();
     std::unique_ptr<render::BareCubeRenderer> bare =
-        render::BareCubeRenderer::Create(profile, game::look::ArenaLook::Make().meshes.front());
+        render::BareCubeRenderer::Create(profile, game::look::ArenaLook::Make());
     if (!bare) return 1;
 
     // The two draws alternate frame by frame over the same world, so a busy machine slows both alike. The
