@@ -37,6 +37,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "services/haptics/Haptics.h"
 #if TARVELO_HAS_GAME_SCENE
+#include "game/look/ArenaLook.h"
 #include "game/scenes/GameScene.h"
 #endif
 
@@ -138,8 +139,14 @@ int RunHeadless(const Options& options) {
 }
 
 int RunWindow(const Options& options, Clock::time_point started) {
-    // The renderer's textures and meshes are made, and the in-process backend starts, while the window opens.
-    const auto assets = engine::render::StartupAssets::Begin(engine::render::UiPass::DefaultAssetsFolder());
+    // The arena's look and the renderer's own textures and meshes are made, and the in-process backend starts,
+    // while the window opens.
+#if TARVELO_HAS_GAME_SCENE
+    const engine::render::LookMaker look = game::look::ArenaLook::Make;
+#else
+    const engine::render::LookMaker look;
+#endif
+    const auto assets = engine::render::StartupAssets::Begin(engine::render::UiPass::DefaultAssetsFolder(), look);
     OnlineBackend::ServerStart serverStart(options.backendUrl, engine::DataDirectory::Path());
     engine::SdlPlatform::Options windowOptions;
     windowOptions.api = options.gles ? engine::SdlPlatform::GraphicsApi::OpenGlEs30

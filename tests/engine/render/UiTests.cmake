@@ -22,6 +22,7 @@ tarvelo_test(test_engine_render_ui_gl
   DEPS
     engine_render
     engine_platform_sdl
+    game_look
     tarvelo_ui_assets
     ${CMAKE_DL_LIBS}
 )
