@@ -17,7 +17,6 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ads/AdsManager.h"
 #include "game/analytics/TrackingManager.h"
 #include "game/audio/AudioSystem.h"
 #include "game/audio/VibrateManager.h"
@@ -29,10 +28,6 @@
 #include "game/gameplay/GPoolManager.h"
 #include "game/online/FirebaseRemoteConfigMgr.h"
 #include "game/online/FirebaseServer.h"
-#include "game/screens/StateCompliment.h"
-#include "game/screens/StateGame.h"
-#include "game/screens/StateManager.h"
-#include "game/screens/StateRating.h"
 
 namespace game {
 
@@ -93,11 +88,6 @@ constexpr int kBoosterEventLast = 12;
 
 double ValueOf(int index) { return std::pow(2.0, index + 1); }
 
-StateGame* Hud() {
-    if (!StateManager::IsInstanceValid()) return nullptr;
-    return StateManager::I().StateGame.Get();
-}
-
 }  // namespace
 
 GameManager::GameManager()
@@ -106,8 +96,10 @@ GameManager::GameManager()
 
 Block* GameManager::CurrentInitBlock() const { return _currentInitBlock.Get(); }
 
+void GameManager::AddListener(IGameListener& listener) { listeners.Add(listener); }
+
 void GameManager::Awake() {
-    AdsManager::I().RegisterSaveData();
+    // The scene registers the ads record before it makes the game, so both save sets load whole here.
     SaveGameManager::I().Load(true, true);
     if (engine::Engine::HasCurrent()) {
         engine::Engine& engine = engine::Engine::Current();
@@ -194,7 +186,7 @@ void GameManager::StartNewGame() {
     isFinish = false;
     ReturnAllCubes();
     score = 0.0;
-    if (StateGame* hud = Hud()) hud->OnStartNewGame();
+    listeners.Notify(&IGameListener::OnNewGame);
     CreatePreGame();
     CreateInitBlock(-1);
 }
@@ -286,13 +278,13 @@ void GameManager::Shoot() {
     block->OnShoot();
     if (block->IsGold()) {
         GameData::IncreaseBoosterRainbow(-1);
-        if (StateGame* hud = Hud()) hud->EndTut();
+        listeners.Notify(&IGameListener::OnBoosterShot);
         TrackingManager::I().TrackEvent("UseGoldBooster");
         CountBoosterUse("useGoldHint");
     }
     if (block->IsBlack()) {
         GameData::IncreaseBoosterBoom(-1);
-        if (StateGame* hud = Hud()) hud->EndTut();
+        listeners.Notify(&IGameListener::OnBoosterShot);
         TrackingManager::I().TrackEvent("UseBlackBooster");
         CountBoosterUse("useBlackHint");
     }
@@ -347,12 +339,12 @@ void GameManager::OnApplicationPause(bool paused) {
     if (!paused || !isStarted || isFinish) return;
     SaveGame();
     GameData::IncreaseSession();
-    AdsManager::I().ShowInterstitial([](bool) {}, "splashAd", false, "LOADING...");
+    listeners.Notify(&IGameListener::OnLeftMidGame);
 }
 
 void GameManager::ResetInterTimeCounter() {
     intersTimeCounter = 0.0f;
-    StateManager::I().ResetInterGeneralTimerCounter();
+    listeners.Notify(&IGameListener::OnInterstitialTimersReset);
 }
 
 bool GameManager::CanShowIntersGame() const {
@@ -425,7 +417,7 @@ void GameManager::MergePair(Block* b, Block* a) {
     RemoveFromBlocks(a);
     int k = b->Index();
     score += ValueOf(k + 1);
-    if (StateGame* hud = Hud()) hud->UpdateScoreText();
+    listeners.Notify(&IGameListener::OnScoreChanged);
     GPoolManager& pool = GPoolManager::I();
     pool.Despawn(&b->GetSceneObject());
     pool.Despawn(&a->GetSceneObject());
@@ -460,8 +452,7 @@ void GameManager::OnNewHighest(int newIndex, Vector3 at) {
     CheckAndPostScore(newIndex);
     GetMyRankAndUpdateGameUI();
     if (newIndex <= BlockIndexController::I().BotLimit() + kMilestoneAboveBot) return;
-    StateCompliment::Index = newIndex;
-    StateManager::I().LoadPopup(StateRating::CanShowRating() ? "Rating" : "Compliment", true);
+    listeners.Notify(&IGameListener::OnMilestone, newIndex);
     _disableTouch = true;
     if (SceneObject* effect = GPoolManager::I().Spawn(ComboEffect)) {
         effect->GetTransform().SetPosition(at);
@@ -529,9 +520,7 @@ void GameManager::CancelWarning() {
 }
 
 void GameManager::OnWarningComplete() {
-    StateManager& screens = StateManager::I();
-    screens.EnableShield();
-    screens.LoadPopup("Continue", true);
+    listeners.Notify(&IGameListener::OnContinueOffered);
     isFinish = true;
     GameData::OnStartNewGame();
     CheckAndPostScore();
@@ -585,14 +574,14 @@ void GameManager::UseGoldHint() {
     Block* block = _currentInitBlock.Get();
     if (block == nullptr || block->IsGold() || block->IsBlack()) return;
     block->TranformToGold();
-    if (StateGame* hud = Hud()) hud->ShowRainbowTut();
+    listeners.Notify(&IGameListener::OnGoldArmed);
 }
 
 void GameManager::UseBlackHint() {
     Block* block = _currentInitBlock.Get();
     if (block == nullptr || block->IsGold() || block->IsBlack()) return;
     block->TranformToBlack();
-    if (StateGame* hud = Hud()) hud->ShowBoomTut();
+    listeners.Notify(&IGameListener::OnBlackArmed);
 }
 
 void GameManager::CancelUseBooster() {
@@ -609,7 +598,7 @@ void GameManager::BlackHitWall(Block* black) {
 void GameManager::BlackHitBlock(Block* black, Block* otherBlock) {
     if (black == nullptr || otherBlock == nullptr) return;
     score += ValueOf(otherBlock->Index());
-    if (StateGame* hud = Hud()) hud->UpdateScoreText();
+    listeners.Notify(&IGameListener::OnScoreChanged);
     RemoveFromBlocks(otherBlock);
     RemoveFromBlocks(black);
     otherBlock->PrepairToBeDespawn();
@@ -666,7 +655,7 @@ void GameManager::RestoreGame() {
     for (const SavedCube& cube : saved.blocks) RestoreBlock(cube.pos, cube.rot, cube.index);
     BlockIndexController::I().OnHighestIndexChange();
     CreateInitBlock(saved.currentNumIndex);
-    if (StateGame* hud = Hud()) hud->OnStartNewGame();
+    listeners.Notify(&IGameListener::OnNewGame);
     Terminate();
 }
 

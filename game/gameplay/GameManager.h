@@ -27,6 +27,7 @@
 #include "game/data/SavedGameCodec.h"
 #include "game/foundation/SingletonMono.h"
 #include "game/gameplay/BlockColor.h"
+#include "game/gameplay/GameListeners.h"
 
 namespace engine {
 class Camera;
@@ -85,6 +86,9 @@ public:
     int ComboCount() const { return comboCount; }
     const engine::json::Value& CurrentGameData() const { return currentGameData; }
     const std::array<std::string, 5>& SoundCombo() const { return soundCombo; }
+
+    // The screens and the ads hear the game's moments through listeners the scene registers here.
+    void AddListener(IGameListener& listener);
 
     // Play: restores the saved game in progress, or starts a new game when there is none.
     void OnPlayClicked();
@@ -189,6 +193,7 @@ private:
     engine::Vector2 previouseMousePos;
     // Scratch lists of the per-frame query and the removals, kept to avoid allocating every time.
     std::vector<engine::Ref<Block>> _removeBuffer;
+    GameListeners listeners;
 };
 
 }  // namespace game
