@@ -13,7 +13,9 @@
 #include "game/foundation/GamePause.h"
 #include "game/online/FirebaseRemoteConfigMgr.h"
 #include "game/screens/GameState.h"
+#include "game/screens/StateCompliment.h"
 #include "game/screens/StateGame.h"
+#include "game/screens/StateRating.h"
 
 namespace game {
 
@@ -21,6 +23,8 @@ namespace {
 
 constexpr const char* kHome = "Home";
 constexpr const char* kGame = "Game";
+constexpr const char* kCompliment = "Compliment";
+constexpr const char* kRating = "Rating";
 // A state change keeps the outgoing state's canvas on only for a state of this name. No state bears it
 // (the in-game screen is "Game", and it is never left), so every outgoing state's canvas goes off.
 constexpr const char* kKeptStateName = "GAME";
@@ -85,6 +89,16 @@ void StateManager::LoadPopup(const std::string& name, bool isAnim) {
         return;
     }
     engine::StartTask(this, C_LoadPopUp(name, isAnim));
+}
+
+void StateManager::LoadCompliment(int index, bool isAnim) {
+    if (auto* popup = dynamic_cast<game::StateCompliment*>(FindPopupByName(kCompliment))) popup->Index = index;
+    LoadPopup(kCompliment, isAnim);
+}
+
+void StateManager::LoadRating(int index, bool isAnim) {
+    if (auto* popup = dynamic_cast<game::StateRating*>(FindPopupByName(kRating))) popup->Index = index;
+    LoadPopup(kRating, isAnim);
 }
 
 void StateManager::ExitPopUp() { engine::StartTask(this, C_ExitPopUp()); }

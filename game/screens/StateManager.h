@@ -65,6 +65,10 @@ public:
     GameState* CurrentState() const;
 
     void LoadPopup(const std::string& name, bool isAnim);
+    // The milestone pop-ups "Compliment" and "Rating" (which leads on to the compliment), opened for the
+    // new highest cube index they celebrate.
+    void LoadCompliment(int index, bool isAnim);
+    void LoadRating(int index, bool isAnim);
     // Closes the top pop-up.
     void ExitPopUp();
     // Closes every showing pop-up: the lower ones at once, without their exit; the top one with it.

@@ -11,6 +11,8 @@
 #include "game/gameplay/GameManager.h"
 #include "game/online/FirebaseServer.h"
 #include "game/screens/StateCompliment.h"
+#include "game/screens/StateManager.h"
+#include "game/screens/StateRating.h"
 #include "tests/game/HeadlessGame.h"
 
 namespace game {
@@ -101,7 +103,15 @@ TEST(Merge, ANewHighestIsPostedAndFromIndexSevenOpensTheMilestonePopup) {
         EXPECT_EQ(game.IsShowing("Rating"), c.popup);
         EXPECT_EQ(engine::Time::TimeScale(), c.popup ? 0.0f : 1.0f);
         if (c.popup) {
-            EXPECT_EQ(StateCompliment::Index, c.index + 1);
+            // Both milestone pop-ups carry the new highest cube: the rating hands it on to the compliment.
+            auto* rating = dynamic_cast<StateRating*>(game.Screens().FindPopupByName("Rating"));
+            ASSERT_NE(rating, nullptr);
+            EXPECT_EQ(rating->Index, c.index + 1);
+            ASSERT_TRUE(game.DismissTopPopup());
+            ASSERT_TRUE(game.StepUntil([&] { return game.IsShowing("Compliment") && !game.IsShowing("Rating"); }, 60));
+            auto* compliment = dynamic_cast<StateCompliment*>(game.Screens().FindPopupByName("Compliment"));
+            ASSERT_NE(compliment, nullptr);
+            EXPECT_EQ(compliment->Index, c.index + 1);
         }
     }
 }

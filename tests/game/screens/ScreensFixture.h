@@ -28,7 +28,6 @@
 #include "game/online/FirebaseRemoteConfigMgr.h"
 #include "game/scenes/GameScene.h"
 #include "game/screens/GameState.h"
-#include "game/screens/StateCompliment.h"
 #include "game/screens/StateGame.h"
 #include "game/screens/StateManager.h"
 
@@ -61,7 +60,6 @@ protected:
         harness.reset();
         AudioSystem::ClearRequests();
         FirebaseRemoteConfigMgr::ResetToDefaults();
-        StateCompliment::Index = 0;
         SaveGameManager::ResetPlatformCache();
         engine::PreferenceStore::CloseCurrent();
         engine::DataDirectory::Reset();
