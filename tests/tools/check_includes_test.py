@@ -25,6 +25,7 @@ CASES = [
     ("engine/physics/Body.h", '#include <btBulletDynamicsCommon.h>\n', "Bullet header in a header file"),
     ("game/gameplay/Launcher.cpp", '#include "game/screens/StateGame.h"\n', "game/gameplay may not include game/screens"),
     ("game/gameplay/Revive.cpp", '#include "../ads/AdsManager.h"\n', "game/gameplay may not include game/ads"),
+    ("game/ads/AdsManager.cpp", '#include "game/screens/StateManager.h"\n', "game/ads may not include game/screens"),
     ("game/data/Codec.cpp", '#include "game/gameplay/Block.h"\n', "game/data may not include game/gameplay"),
     ("engine/render/Look.cpp", 'const char* k = "Director";\n', 'engine/ names game art ("Director")'),
     ("engine/render/Look.h", 'Image Rainbow();\n', "engine/ names game art (Rainbow)"),
