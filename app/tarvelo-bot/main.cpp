@@ -1,16 +1,18 @@
 // tarvelo-bot: plays whole games of Tarvelo headless, as fast as the machine allows, and checks the
 // game's invariants after every frame (see BotPlayer.h). Its last line sums the run up; it exits with 1
-// and names the broken invariant when one breaks, with 2 on bad arguments.
+// and names the broken invariant when one breaks, with 2 on bad arguments. The engine's log goes quiet once
+// the game scene is up, unless --log keeps it on.
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <string>
-#include <string_view>
 
+#include "app/common/CommandLine.h"
 #include "app/tarvelo-bot/BotPlayer.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/harness/HeadlessHarness.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/store/PreferenceStore.h"
@@ -23,55 +25,26 @@ struct Options {
     int shots = 1000;
     unsigned long long seed = 1;
     std::string dataDir;
-    bool help = false;
-    std::string error;
+    bool log = false;
 };
 
-Options Parse(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        auto value = [&]() -> const char* {
-            if (i + 1 >= argc) {
-                o.error = std::string(arg) + " needs a value";
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-        } else if (arg == "--shots") {
-            if (const char* v = value()) o.shots = std::atoi(v);
-        } else if (arg == "--seed") {
-            if (const char* v = value()) o.seed = std::strtoull(v, nullptr, 10);
-        } else if (arg == "--data-dir") {
-            if (const char* v = value()) o.dataDir = v;
-        } else {
-            o.error = "unknown option " + std::string(arg);
-        }
-    }
-    if (o.shots < 1) o.shots = 1;
-    return o;
-}
-
 constexpr const char* kUsage =
-    "Usage: tarvelo-bot [--shots N] [--seed S] [--data-dir DIR]\n"
+    "Usage: tarvelo-bot [--shots N] [--seed S] [--data-dir DIR] [--log]\n"
     "  --shots N      cubes to shoot before stopping (default 1000)\n"
     "  --seed S       the random seed of the run (default 1)\n"
-    "  --data-dir DIR the player's data (default: a fresh directory removed afterwards)\n";
+    "  --data-dir DIR the player's data (default: a fresh directory removed afterwards)\n"
+    "  --log          keep the engine's log on after start-up\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options = Parse(argc, argv);
-    if (options.help) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (!options.error.empty()) {
-        std::fprintf(stderr, "tarvelo-bot: %s\n%s", options.error.c_str(), kUsage);
-        return 2;
-    }
+    Options options;
+    app::CommandLine line("tarvelo-bot", kUsage);
+    line.AddWhole("--shots", 1, std::numeric_limits<int>::max(), options.shots);
+    line.AddWhole("--seed", 0ULL, std::numeric_limits<unsigned long long>::max(), options.seed);
+    line.AddText("--data-dir", "a folder", options.dataDir);
+    line.AddSwitch("--log", options.log);
+    if (!line.Parse(argc, argv)) return line.Refuse();
 
     namespace fs = std::filesystem;
     fs::path scratch;
@@ -93,6 +66,7 @@ int main(int argc, char** argv) {
         game::RegisterGameScene(harness.GetEngine().Scenes());
         harness.GetEngine().Scenes().LoadScene(game::kGameSceneBuildIndex);
         harness.Step();
+        if (!options.log) engine::Log::SetEnabled(false);
         game::BotPlayer bot(harness);
         ok = bot.Play(options.shots);
         summary = bot.Result();

@@ -4,19 +4,21 @@
 //
 // --frames N stops after N frames. With --screenshot FILE the last frame is also written as a PNG; such a run
 // uses the virtual clock (exactly 1/60 s a frame, no waiting), so with --seed it draws the same frames every
-// time.
+// time. The engine's log goes quiet once the first frame has run (the game scene is up by then), so a player
+// sees only the start-up lines; --log keeps it on for the whole run.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <thread>
 
 #include "OnlineBackend.h"
+#include "ScreenshotPath.h"
+#include "app/common/CommandLine.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -28,12 +30,14 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/StartupAssets.h"
 #include "engine/render/UiPass.h"
 #include "engine/store/PreferenceStore.h"
 #include "services/haptics/Haptics.h"
 #if TARVELO_HAS_GAME_SCENE
+#include "game/look/ArenaLook.h"
 #include "game/scenes/GameScene.h"
 #endif
 
@@ -41,61 +45,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr int kMostFrames = std::numeric_limits<int>::max();
+
 struct Options {
     int frames = 0;  // 0: until the window closes (headless: 180)
+    double seconds = 0;
     unsigned long long seed = 0;
     bool seeded = false;
     bool headless = false;
     bool gles = false;
+    bool log = false;
     std::string screenshot;
     std::string backendUrl;  // empty: run the backend in-process
-    bool help = false;
-    std::string error;
+    std::string dataDir;     // empty: the platform's own
 };
-
-Options Parse(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        auto value = [&]() -> const char* {
-            if (i + 1 >= argc) {
-                o.error = std::string(arg) + " needs a value";
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-        } else if (arg == "--frames") {
-            if (const char* v = value()) o.frames = std::max(1, std::atoi(v));
-        } else if (arg == "--seconds") {
-            if (const char* v = value()) o.frames = std::max(1, static_cast<int>(std::atof(v) * 60.0));
-        } else if (arg == "--seed") {
-            if (const char* v = value()) {
-                o.seed = std::strtoull(v, nullptr, 10);
-                o.seeded = true;
-            }
-        } else if (arg == "--data-dir") {
-            if (const char* v = value()) engine::DataDirectory::SetOverride(v);
-        } else if (arg == "--screenshot") {
-            if (const char* v = value()) o.screenshot = v;
-        } else if (arg == "--backend") {
-            if (const char* v = value()) o.backendUrl = v;
-        } else if (arg == "--headless") {
-            o.headless = true;
-        } else if (arg == "--gles") {
-            o.gles = true;
-        } else {
-            o.error = "unknown option " + std::string(arg);
-        }
-    }
-    if (o.headless && !o.screenshot.empty()) o.error = "--screenshot needs a window (drop --headless)";
-    return o;
-}
 
 constexpr const char* kUsage =
     "Usage: tarvelo [--headless] [--gles] [--frames N | --seconds S] [--screenshot FILE] [--seed N]\n"
-    "               [--data-dir DIR] [--backend URL]\n"
+    "               [--data-dir DIR] [--backend URL] [--log]\n"
     "  --headless        no window: null renderer, silent audio (default 180 frames)\n"
     "  --gles            draw with OpenGL ES 3.0 instead of OpenGL 3.3 core\n"
     "  --frames N        stop after N frames (default: when the window closes)\n"
@@ -104,7 +71,37 @@ constexpr const char* kUsage =
     "  --seed N          fixed random seed for a repeatable game\n"
     "  --data-dir DIR    where the player's data lives (also TARVELO_DATA_DIR)\n"
     "  --backend URL     the backend to use (also TARVELO_BACKEND_URL); default: one run in-process\n"
+    "  --log             keep the engine's log on after start-up (default: only the start-up lines)\n"
     "SDL_VIDEODRIVER=offscreen draws without a display.\n";
+
+void Declare(app::CommandLine& line, Options& o) {
+    line.AddSwitch("--headless", o.headless);
+    line.AddSwitch("--gles", o.gles);
+    line.AddSwitch("--log", o.log);
+    line.AddWhole("--frames", 1, kMostFrames, o.frames);
+    line.AddNumber("--seconds", 0.0, kMostFrames / 60, o.seconds);
+    line.AddWhole("--seed", 0ULL, std::numeric_limits<unsigned long long>::max(), o.seed);
+    line.AddText("--screenshot", "a PNG file", o.screenshot);
+    line.AddText("--data-dir", "a folder", o.dataDir);
+    line.AddText("--backend", "a URL", o.backendUrl);
+}
+
+// What the flags mean together; answers why they cannot go together, or an empty string.
+std::string Settle(const app::CommandLine& line, Options& o) {
+    if (line.Given("--frames") && line.Given("--seconds")) return "give --frames or --seconds, not both";
+    if (line.Given("--seconds")) o.frames = std::max(1, static_cast<int>(o.seconds * 60.0));
+    o.seeded = line.Given("--seed");
+    if (o.screenshot.empty()) return "";
+    if (o.headless) return "--screenshot needs a window (drop --headless)";
+    if (o.frames == 0) o.frames = 1;
+    const std::string problem = app::ScreenshotPathProblem(o.screenshot);
+    return problem.empty() ? "" : "--screenshot " + o.screenshot + ": " + problem;
+}
+
+// The game scene is up once the first frame has run: from here on only a --log run keeps writing the log.
+void EndStartUp(const Options& options) {
+    if (!options.log) engine::Log::SetEnabled(false);
+}
 
 void OpenScene(engine::Engine& engine) {
 #if TARVELO_HAS_GAME_SCENE
@@ -133,6 +130,7 @@ int RunHeadless(const Options& options) {
     auto next = Clock::now();
     for (int i = 0; i < frames && !engine.QuitRequested(); ++i) {
         harness.Step();
+        if (i == 0) EndStartUp(options);
         next += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(next);
     }
@@ -141,8 +139,14 @@ int RunHeadless(const Options& options) {
 }
 
 int RunWindow(const Options& options, Clock::time_point started) {
-    // The renderer's textures and meshes are made, and the in-process backend starts, while the window opens.
-    const auto assets = engine::render::StartupAssets::Begin(engine::render::UiPass::DefaultAssetsFolder());
+    // The arena's look and the renderer's own textures and meshes are made, and the in-process backend starts,
+    // while the window opens.
+#if TARVELO_HAS_GAME_SCENE
+    const engine::render::LookMaker look = game::look::ArenaLook::Make;
+#else
+    const engine::render::LookMaker look;
+#endif
+    const auto assets = engine::render::StartupAssets::Begin(engine::render::UiPass::DefaultAssetsFolder(), look);
     OnlineBackend::ServerStart serverStart(options.backendUrl, engine::DataDirectory::Path());
     engine::SdlPlatform::Options windowOptions;
     windowOptions.api = options.gles ? engine::SdlPlatform::GraphicsApi::OpenGlEs30
@@ -182,34 +186,33 @@ int RunWindow(const Options& options, Clock::time_point started) {
             OnlineBackend online(options.backendUrl, engine::DataDirectory::Path(), std::move(serverStart));
             OpenScene(engine);
 
-            // Any older file of that name goes first, so that what is there afterwards is this run's frame.
-            std::error_code ignored;
-            if (!options.screenshot.empty()) std::filesystem::remove(options.screenshot, ignored);
             // A screenshot run is repeatable: every frame is exactly 1/60 s and nothing waits.
             const bool virtualClock = !options.screenshot.empty();
+            bool screenshotWritten = false;
             double frameSeconds = 1.0 / 60.0;
             for (int frame = 0; !engine.QuitRequested() && (options.frames == 0 || frame < options.frames); ++frame) {
                 platform->PollEvents(engine);
-                if (!options.screenshot.empty() && frame + 1 == options.frames) {
-                    renderer.CaptureNextFrame(options.screenshot);
-                }
                 engine.Step(frameSeconds);
+                // Read back before the swap, the only time the frame's pixels are there.
+                if (!options.screenshot.empty() && frame + 1 == options.frames) {
+                    screenshotWritten = engine::render::PngFile::Write(options.screenshot, renderer.ReadPixels());
+                }
                 platform->SwapWindow();
                 if (frame == 0) {
-                    // Printed, not logged: the game turns its log off once its scene is up.
+                    EndStartUp(options);
+                    // Printed, not logged: the log is off from here on in most runs.
                     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
                     std::printf("Tarvelo: first frame presented %.0f ms after start\n", ms);
                     std::fflush(stdout);
                 }
                 frameSeconds = virtualClock ? 1.0 / 60.0 : platform->WaitForNextFrame(engine.TargetFrameRate());
             }
-            if (!options.screenshot.empty()) {
-                if (std::filesystem::exists(options.screenshot, ignored)) {
-                    std::printf("Tarvelo wrote %s\n", options.screenshot.c_str());
-                } else {
-                    std::fprintf(stderr, "tarvelo: no screenshot written to %s\n", options.screenshot.c_str());
-                    status = 1;
-                }
+            if (screenshotWritten) {
+                std::printf("Tarvelo wrote %s\n", options.screenshot.c_str());
+            } else if (!options.screenshot.empty()) {
+                std::fprintf(stderr, "tarvelo: no screenshot written to %s%s\n", options.screenshot.c_str(),
+                             options.log ? " (see the log above)" : " (--log says why)");
+                status = 1;
             }
         }
         services::Haptics::SetRumbleHook({});
@@ -222,16 +225,12 @@ int RunWindow(const Options& options, Clock::time_point started) {
 
 int main(int argc, char** argv) {
     const Clock::time_point started = Clock::now();
-    Options options = Parse(argc, argv);
-    if (options.help) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (!options.error.empty()) {
-        std::fprintf(stderr, "tarvelo: %s\n%s", options.error.c_str(), kUsage);
-        return 2;
-    }
-    if (!options.screenshot.empty() && options.frames == 0) options.frames = 1;
+    Options options;
+    app::CommandLine line("tarvelo", kUsage);
+    Declare(line, options);
+    if (!line.Parse(argc, argv)) return line.Refuse();
+    if (const std::string fault = Settle(line, options); !fault.empty()) return line.UsageError(fault);
+    if (!options.dataDir.empty()) engine::DataDirectory::SetOverride(options.dataDir);
     if (options.backendUrl.empty()) {
         if (const char* env = std::getenv("TARVELO_BACKEND_URL")) options.backendUrl = env;
     }

@@ -1,9 +1,19 @@
 // The game's frame against its physics anchor. The real game scene, headless (no renderer), restored
 // with 20, 60 and 120 resting cubes in the lane and a shot every 0.6 s; for each size it prints the
-// microseconds of a whole frame (every phase of the game's update, physics included) and, in the same
-// run, of a bare Bullet world stepping the same bodies (the same boxes, walls, friction, damping and
-// continuous collision, a body launched every 0.6 s), their ratio (target: within 1.5x at 120 cubes),
-// and the heap allocations per frame once warm (target: 0).
+// cubes actually in the arena over the measured window (least, mean, most), the microseconds of a
+// whole frame (every phase of the game's update, physics included) and, in the same run, of a bare
+// Bullet world stepping the same bodies (the same boxes, walls, friction, damping and continuous
+// collision, a body launched every 0.6 s), their ratio (targets: within 1.5x at 120 cubes, 1.3x at
+// 20), and the heap allocations per frame once warm, counted at operator new and at malloc (target: 0).
+//
+// How the count holds: the saved layout stacks the cubes in layers of 5 x 7 over the lane's far part,
+// clear of the danger box and below the side walls, each cube with a value of its own (256 and up), so
+// the pile never merges and never leaves the lane. The spawn window is pinned where a game starts
+// (the pile's high values would move it), and every shot is a 2 (the spawn draw is pinned to the
+// window's smallest value) sent down the middle of the lane, so it lands
+// on the previous shot: two 2s make a 4, two 4s an 8, and so on, like a binary counter. The shot cubes
+// therefore number at most the binary digits of the shots fired (under 8 here), their values stay
+// below the pile's, and the arena holds the layout's cubes plus those few for the whole run.
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -31,6 +41,7 @@
 #include "game/data/SaveGameManager.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/gameplay/Block.h"
+#include "game/gameplay/BlockIndexController.h"
 #include "game/gameplay/GameManager.h"
 #include "game/scenes/ArenaLayout.h"
 #include "game/scenes/GameScene.h"
@@ -47,20 +58,24 @@ constexpr int kShotEveryFrames = 36;   // 0.6 s
 // The touch that shoots, in screen pixels: clear of every HUD control.
 constexpr float kTouchX = 360.0f;
 constexpr float kTouchY = 640.0f;
+// The pile's smallest value, 2^(7+1) = 256: above every value the shots reach in a run.
+constexpr int kPileFirstIndex = 7;
 
 struct Figures {
     double gameMicros = 0.0;
     double bulletMicros = 0.0;
-    double allocationsPerFrame = 0.0;
-    std::size_t cubesAtEnd = 0;
+    double newPerFrame = 0.0;
+    double mallocPerFrame = 0.0;
+    std::size_t fewestCubes = 0;
+    std::size_t mostCubes = 0;
+    double meanCubes = 0.0;
     int bulletBodiesAtEnd = 0;
     int framesCounted = 0;
 };
 
 // Resting cubes in layers of 5 x 7 over the lane's far part (z 0.8 to 7.4, clear of the danger box),
-// neighbours 1.1 apart. Their values (128 to 8192) differ between neighbours and lie above every value
-// that spawns (2 to 64), so the pile never merges and both worlds keep the same bodies; only the shot
-// cubes may merge among themselves.
+// neighbours 1.1 apart and layers resting on each other (four layers at most, under the 4-unit side
+// walls). Every cube has a value of its own, all above what the shots can reach (256 and up).
 std::string RestingArena(int cubes) {
     engine::json::Value doc = engine::json::Value::MakeObject();
     engine::json::Value blocks = engine::json::Value::MakeArray();
@@ -75,14 +90,14 @@ std::string RestingArena(int cubes) {
         cube.Set("rotX", 0);
         cube.Set("rotY", 0);
         cube.Set("rotZ", 0);
-        cube.Set("index", 6 + (col + 2 * row + 3 * layer) % 7);
+        cube.Set("index", kPileFirstIndex + n);
         blocks.Push(std::move(cube));
     }
     doc.Set("score", 100);
-    doc.Set("currentNumIndex", 1);
+    doc.Set("currentNumIndex", 0);
     doc.Set("blocks", std::move(blocks));
-    // High enough that merges here open no milestone pop-up, low enough that the window stays.
-    doc.Set("highestIndex", 13);
+    // The pile's highest value already: merges here open no milestone pop-up.
+    doc.Set("highestIndex", kPileFirstIndex + cubes - 1);
     doc.Set("reviveTime", 0);
     return doc.Dump();
 }
@@ -216,16 +231,18 @@ Figures Measure(int cubes) {
         harness.Step(40);
         // Play, as the home screen's button does.
         game::StateManager::I().ExitPopUp();
+        // Every new cube is a 2, and the spawn window stays where it starts whatever the pile holds.
+        game::BlockIndexController& window = game::BlockIndexController::I();
+        window.SetValueSource([] { return 1.0f; });
+        window.SetIndexToRemoveSmallBlock(game::GameManager::kMaxIndex + 1);
         game::GameManager::I().OnPlayClicked();
         game::GameManager& gm = game::GameManager::I();
         harness.Step(60);
         BareBullet bullet(gm);
 
-        // Shots go down three lanes in turn; a pop-up (a milestone, the revive offer) is closed at once
-        // and an ended game revived, so the arena keeps playing. Frames the game stands still in are
-        // not counted.
-        const float lanes[] = {-150.0f, 0.0f, 150.0f};
-        int shots = 0;
+        // Shots go down the middle of the lane; a pop-up is closed at once and an ended game revived,
+        // should either happen, so the arena keeps playing. Frames the game stands still in are not
+        // counted.
         auto frameOfPlay = [&](int frame) {
             game::StateManager& screens = game::StateManager::I();
             if (!screens.ShowingPopups().empty() && !screens.IsBusy()) {
@@ -233,13 +250,8 @@ Figures Measure(int cubes) {
                 if (gm.IsFinish()) gm.OnContinue();
                 gm.SetDisableTouch(false);
             }
-            float x = kTouchX + lanes[shots % 3];
             if (frame % kShotEveryFrames == 0) harness.PointerDown({kTouchX, kTouchY});
-            if (frame % kShotEveryFrames == 1) harness.PointerMove({x, kTouchY});
-            if (frame % kShotEveryFrames == 2) {
-                harness.PointerUp({x, kTouchY});
-                ++shots;
-            }
+            if (frame % kShotEveryFrames == 2) harness.PointerUp({kTouchX, kTouchY});
         };
         for (int frame = 0; frame < kWarmupFrames; ++frame) {
             frameOfPlay(frame);
@@ -247,33 +259,43 @@ Figures Measure(int cubes) {
             bullet.Mirror(gm);
             bullet.Step();
         }
-        long long allocations = 0;
+        long long newCalls = 0;
+        long long mallocCalls = 0;
+        long long cubeFrames = 0;
+        figures.fewestCubes = gm.Blocks().size();
         Clock::duration gameTime{};
         Clock::duration bulletTime{};
         int counted = 0;
         for (int frame = 0; frame < kMeasuredFrames; ++frame) {
             frameOfPlay(frame);
             bool playing = engine::Time::TimeScale() == 1.0f;
-            long long allocationsBefore = bench::AllocationCount();
+            long long newBefore = bench::AllocationCount();
+            long long mallocBefore = bench::MallocCount();
             auto start = Clock::now();
             harness.Step();
             if (!playing) continue;
             gameTime += Clock::now() - start;
-            allocations += bench::AllocationCount() - allocationsBefore;
+            newCalls += bench::AllocationCount() - newBefore;
+            mallocCalls += bench::MallocCount() - mallocBefore;
             ++counted;
+            std::size_t inArena = gm.Blocks().size();
+            figures.fewestCubes = std::min(figures.fewestCubes, inArena);
+            figures.mostCubes = std::max(figures.mostCubes, inArena);
+            cubeFrames += static_cast<long long>(inArena);
             bullet.Mirror(gm);
             start = Clock::now();
             bullet.Step();
             bulletTime += Clock::now() - start;
         }
-        figures.cubesAtEnd = gm.Blocks().size();
         figures.framesCounted = counted;
+        figures.meanCubes = static_cast<double>(cubeFrames) / std::max(counted, 1);
         figures.bulletBodiesAtEnd = bullet.Bodies();
 
         using Micros = std::chrono::duration<double, std::micro>;
         figures.gameMicros = std::chrono::duration_cast<Micros>(gameTime).count() / std::max(counted, 1);
         figures.bulletMicros = std::chrono::duration_cast<Micros>(bulletTime).count() / std::max(counted, 1);
-        figures.allocationsPerFrame = static_cast<double>(allocations) / std::max(counted, 1);
+        figures.newPerFrame = static_cast<double>(newCalls) / std::max(counted, 1);
+        figures.mallocPerFrame = static_cast<double>(mallocCalls) / std::max(counted, 1);
     }
     engine::PreferenceStore::CloseCurrent();
     engine::DataDirectory::Reset();
@@ -288,14 +310,16 @@ int main() {
     engine::Log::SetEnabled(false);
     std::printf("gameplay frame: real game scene headless, a shot every 0.6 s, %d frames measured per size\n",
                 kMeasuredFrames);
-    std::printf("%8s %12s %12s %8s %14s %18s %8s\n", "cubes", "game us", "bullet us", "ratio", "allocs/frame",
-                "cubes at end g/b", "frames");
+    std::printf("%6s %17s %9s %10s %7s %11s %11s %7s %6s\n", "layout", "in arena min/avg/max", "game us",
+                "bullet us", "ratio", "new/frame", "malloc/frm", "bodies", "frames");
     for (int cubes : {20, 60, 120}) {
         Figures f = Measure(cubes);
-        std::printf("%8d %12.1f %12.1f %7.2fx %14.2f %12zu/%d %8d\n", cubes, f.gameMicros, f.bulletMicros,
-                    f.bulletMicros > 0.0 ? f.gameMicros / f.bulletMicros : 0.0, f.allocationsPerFrame, f.cubesAtEnd,
+        std::printf("%6d %5zu/%5.1f/%5zu %9.1f %10.1f %6.2fx %11.2f %11.2f %7d %6d\n", cubes, f.fewestCubes,
+                    f.meanCubes, f.mostCubes, f.gameMicros, f.bulletMicros,
+                    f.bulletMicros > 0.0 ? f.gameMicros / f.bulletMicros : 0.0, f.newPerFrame, f.mallocPerFrame,
                     f.bulletBodiesAtEnd, f.framesCounted);
     }
-    std::printf("targets: game frame within 1.5x of the bare Bullet step at 120 cubes; 0 allocations per frame\n");
+    std::printf("targets: game frame within 1.5x of the bare Bullet step at 120 cubes and 1.3x at 20; "
+                "0 allocations per frame at malloc level\n");
     return 0;
 }

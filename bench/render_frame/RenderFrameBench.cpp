@@ -42,6 +42,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
+#include "game/look/ArenaLook.h"
 
 using engine::Color;
 using engine::SceneObject;
@@ -106,13 +107,14 @@ void Shell(SceneObject* cube, const char* texture, Color color) {
     renderer->SetColor(color);
 }
 
-void Sprite(const char* name, Vector3 position, Vector3 scale, Color color) {
+void Sprite(const char* name, Vector3 position, Vector3 scale, Color color, float repeatLength = 0.0f) {
     SceneObject* object = engine::CreateObject(name);
     object->GetTransform().SetPosition(position);
     object->GetTransform().SetLocalScale(scale);
     auto* sprite = object->AddComponent<engine::SpriteRenderer>();
     sprite->SetSprite(name);
     sprite->SetColor(color);
+    sprite->SetRepeatLength(repeatLength);
 }
 
 void Burst(const char* look, Vector3 position, float duration) {
@@ -181,7 +183,7 @@ void BuildArena(engine::World& world) {
     cameraObject->AddComponent<engine::Camera>();
 
     Sprite("Warning", {0.0f, 0.02f, -3.0f}, {5.2f, 1.0f, 3.0f}, {0.95f, 0.16f, 0.16f, 0.75f});
-    Sprite("Director", {0.0f, 0.01f, 3.0f}, {1.0f, 1.0f, 12.0f}, {1.0f, 1.0f, 1.0f, 0.5f});
+    Sprite("Director", {0.0f, 0.01f, 3.0f}, {1.0f, 1.0f, 12.0f}, {1.0f, 1.0f, 1.0f, 0.5f}, 0.5f);
 
     static const Color palette[] = {
         Color::FromBytes(242, 95, 92),  Color::FromBytes(255, 181, 71), Color::FromBytes(249, 224, 92),
@@ -254,7 +256,8 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (firstStart) setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     // As the game starts: the renderer's textures and meshes are made while the window opens.
-    const auto assets = render::StartupAssets::Begin(render::UiPass::DefaultAssetsFolder());
+    const auto assets =
+        render::StartupAssets::Begin(render::UiPass::DefaultAssetsFolder(), &game::look::ArenaLook::Make);
     engine::SdlPlatform::Options options;
     options.vsync = false;
     options.api = gles ? engine::SdlPlatform::GraphicsApi::OpenGlEs30 : engine::SdlPlatform::GraphicsApi::OpenGl33Core;
@@ -287,7 +290,8 @@ int main(int argc, char** argv) {
     const double sceneMs = since();
     TimedFrame(*platform, *full, engine.GetWorld());
     const double firstFrameMs = since();
-    std::unique_ptr<render::BareCubeRenderer> bare = render::BareCubeRenderer::Create(profile);
+    std::unique_ptr<render::BareCubeRenderer> bare =
+        render::BareCubeRenderer::Create(profile, game::look::ArenaLook::Make());
     if (!bare) return 1;
 
     // The two draws alternate frame by frame over the same world, so a busy machine slows both alike. The

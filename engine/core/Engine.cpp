@@ -42,13 +42,24 @@ int Engine::AddHook(FramePhase phase, Hook hook) {
 }
 
 void Engine::RemoveHook(int id) {
+    if (mHookRuns > 0) {
+        // Erasing now would destroy a running hook or shift the next one past the walk.
+        for (HookEntry& h : mHooks) {
+            if (h.id == id) h.removed = true;
+        }
+        return;
+    }
     std::erase_if(mHooks, [id](const HookEntry& h) { return h.id == id; });
 }
 
 void Engine::RunHooks(FramePhase phase) {
+    ++mHookRuns;
+    // By index, so that hooks added on the way are reached.
     for (std::size_t i = 0; i < mHooks.size(); ++i) {
-        if (mHooks[i].phase == phase) mHooks[i].hook();
+        HookEntry& h = mHooks[i];
+        if (h.phase == phase && !h.removed) h.hook();
     }
+    if (--mHookRuns == 0) std::erase_if(mHooks, [](const HookEntry& h) { return h.removed; });
 }
 
 void Engine::QueueApplicationPause(bool paused) { mQueuedPauses.push_back(paused); }

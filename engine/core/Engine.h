@@ -11,6 +11,7 @@
 //   7 Dispatch   jobs queued by other threads
 //   8 Destroy    deferred destroys, then scene loads
 //   9 Render
+#include <deque>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -45,7 +46,9 @@ public:
     void Step(double unscaledSeconds);
 
     using Hook = std::function<void()>;
-    // Hooks of one phase run in the order they were added. Returns an id for RemoveHook.
+    // Hooks of one phase run in the order they were added. Returns an id for RemoveHook. A hook may add
+    // and remove hooks, itself included: a removed hook runs no more, every other hook of the phase
+    // still runs that frame, and one added for the running phase runs in it after the others.
     int AddHook(FramePhase phase, Hook hook);
     void RemoveHook(int id);
 
@@ -84,17 +87,19 @@ private:
         int id;
         FramePhase phase;
         Hook hook;
+        bool removed = false;  // removed while hooks ran; dropped once they are done
     };
 
     World mWorld;
     Input mInput;
     SceneManager mScenes;
     MainThreadDispatcher mDispatcher;
-    std::vector<HookEntry> mHooks;
+    std::deque<HookEntry> mHooks;  // a deque: adding a hook leaves the running one where it is
     std::vector<std::pair<const void*, std::shared_ptr<void>>> mServices;
     std::vector<bool> mQueuedPauses;
     double mFixedAccumulator = 0.0;
     int mNextHookId = 1;
+    int mHookRuns = 0;  // RunHooks calls under way: more than one only if a hook steps the engine
     int mTargetFrameRate = 60;
     bool mQuitRequested = false;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's log. Lines are written whole by the caller, tag included, e.g.
-// "[FirebaseAuth]>>SignInGoogle>>GoogleSignIn Success". Output can be switched off (the game does so
-// at start-up); listeners added with AddListener hear every line even then, so tests can read them.
+// "[FirebaseAuth]>>SignInGoogle>>GoogleSignIn Success". Output can be switched off (the apps do so
+// after start-up); listeners added with AddListener hear every line even then, so tests can read them.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -50,13 +50,18 @@ void SceneManager::ProcessLoads(World& world) {
     // The scene "finishes loading" at the end of the frame that asked; it then waits for activation.
     mPending->mProgress = 0.9f;
     if (!mPending->mAllowActivation) return;
+    // Taken off the queue before the old scene goes: an OnDestroy (or the new builder) may ask for
+    // another load, which stays queued for the next frame and has the last word.
     std::shared_ptr<AsyncOperation> op = std::move(mPending);
     mPending.reset();
-    const SceneEntry* entry = FindScene(mPendingIndex);
-    world.DestroySceneObjects();
-    mActiveIndex = mPendingIndex;
+    const int index = mPendingIndex;
     mPendingIndex = -1;
-    if (entry && entry->builder) entry->builder();
+    world.DestroySceneObjects();
+    mActiveIndex = index;
+    // Found and copied only now: the destroyed objects and the builder itself may register scenes.
+    const SceneEntry* entry = FindScene(index);
+    const Builder builder = entry ? entry->builder : Builder{};
+    if (builder) builder();
     op->mProgress = 1.0f;
     op->mDone = true;
 }

@@ -2,7 +2,8 @@
 // Scenes by build index: 0 is the start-up scene, 1 the game scene. A scene is a builder that makes
 // its objects. Loading one destroys every object not kept across loads (with its tasks and tweens)
 // and runs the builder. Loads take effect at the end of the frame that asked for them, after the
-// deferred destroys.
+// deferred destroys. A load asked for during a switch (from OnDestroy or from the builder) takes
+// effect at the end of the next frame, after the switch in progress.
 #include <functional>
 #include <memory>
 #include <string>

@@ -142,7 +142,15 @@ void World::FlushDestroyed() {
 
 void World::DeleteNow(std::vector<SceneObject*> doomed) {
     if (doomed.empty()) return;
-    // Every object of every doomed subtree, parents before children.
+    // A root under a doomed ancestor goes with that ancestor's subtree: walking it too would gather
+    // its objects twice and call their OnDestroy twice.
+    std::erase_if(doomed, [](const SceneObject* root) {
+        for (const SceneObject* p = root->mParent; p; p = p->mParent) {
+            if (p->mDestroyPending) return true;
+        }
+        return false;
+    });
+    // Every object of every doomed subtree, each once, parents before children.
     std::vector<SceneObject*> all;
     for (SceneObject* root : doomed) {
         std::size_t first = all.size();
@@ -166,8 +174,10 @@ void World::DeleteNow(std::vector<SceneObject*> doomed) {
             if (c->mAwoken) c->OnDestroy();
         }
     }
+    // A parent outside this batch keeps living (for now: an OnDestroy may have doomed it, and it goes in
+    // the next batch), so it must let go of the roots deleted here.
     for (SceneObject* root : doomed) {
-        if (root->mParent && !root->mParent->mDestroyPending) std::erase(root->mParent->mChildren, root);
+        if (root->mParent && !root->mParent->mDeleting) std::erase(root->mParent->mChildren, root);
     }
     auto deleting = [](Component* c) { return c->mOwner->mDeleting; };
     std::erase_if(mBehaviours, deleting);

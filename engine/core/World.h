@@ -34,7 +34,10 @@ public:
     void Destroy(Component* component);
     void DontDestroyOnLoad(SceneObject* object);
 
-    // Deletes everything marked for destruction. Called by the frame loop after LateUpdate.
+    // Deletes everything marked for destruction. Called by the frame loop after LateUpdate. The
+    // components of the batch hear OnDisable (the enabled ones), then OnDestroy (the awake ones),
+    // parents before children, each once whatever order the destroys came in; what those handlers
+    // destroy goes in a further batch.
     void FlushDestroyed();
     // Destroys, at once, every object that is not kept across scene loads.
     void DestroySceneObjects();

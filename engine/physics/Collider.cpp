@@ -64,6 +64,7 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
+    ++mLife;
     if (auto* world = physics::PhysicsWorld::Find()) world->Remove(*this);
 }
 

@@ -42,6 +42,23 @@ public:
 
     // Stable identity for ordering query results: the order colliders were created in.
     std::uint64_t Serial() const { return mSerial; }
+    // Grows each time the collider is switched off (or its object deactivated): a report taken in one
+    // stretch of simulation never reaches a later one, as when a pooled object leaves and comes back
+    // within the same step.
+    std::uint32_t Life() const { return mLife; }
+
+    // A slot for the component that speaks for this collider (the game's cube on its two boxes), so a
+    // trigger handler reaches it without a component search. Typed: User<T>() is null unless the slot
+    // was set with a T. The user must outlive the collider or clear the slot (SetUser<T>(nullptr)).
+    template <typename T>
+    void SetUser(T* user) {
+        mUser = user;
+        mUserType = user ? UserType<T>() : nullptr;
+    }
+    template <typename T>
+    T* User() const {
+        return mUserType == UserType<T>() ? static_cast<T*>(mUser) : nullptr;
+    }
 
     void Awake() override;
     void OnEnable() override;
@@ -54,10 +71,20 @@ private:
 
     void Rebuild();
 
+    // One address per type, for the user slot's check.
+    template <typename T>
+    static const void* UserType() {
+        static const char key = 0;
+        return &key;
+    }
+
     Vector3 mCenter;
     Vector3 mSize = Vector3::One();
     bool mIsTrigger = false;
     std::uint64_t mSerial;
+    std::uint32_t mLife = 0;
+    void* mUser = nullptr;
+    const void* mUserType = nullptr;
     std::unique_ptr<physics::NativeCollider> mNative;
 };
 

@@ -23,6 +23,9 @@ struct NativeCollider {
     // Out of the world while its collider is switched off; the Bullet objects are kept for its return,
     // so a cube going back to the pool and out again allocates nothing.
     bool inWorld = false;
+    // In Bullet's world since it was first switched on, switched off or not: taking a body out and
+    // putting it back would free and allocate its broadphase proxy every time.
+    bool inBullet = false;
     Rigidbody* rigidbody = nullptr;  // the body's component, for dynamic colliders
     // The box as it stood after the last step, for the trigger tests of that step.
     OrientedBox box;

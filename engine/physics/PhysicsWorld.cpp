@@ -42,6 +42,8 @@ class CollectCallback : public btBroadphaseAabbCallback {
 public:
     explicit CollectCallback(std::vector<Collider*>& out) : mOut(out) {}
     bool process(const btBroadphaseProxy* proxy) override {
+        // A switched-off collider keeps its proxy and joins no pair: its group is 0.
+        if (proxy->m_collisionFilterGroup == 0) return true;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (object && object->getUserPointer()) mOut.push_back(static_cast<Collider*>(object->getUserPointer()));
         return true;
@@ -50,6 +52,35 @@ public:
 private:
     std::vector<Collider*>& mOut;
 };
+
+// Collects the broadphase proxies whose box meets a query box.
+class ProxyCallback : public btBroadphaseAabbCallback {
+public:
+    explicit ProxyCallback(btAlignedObjectArray<btBroadphaseProxy*>& out) : mOut(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        mOut.push_back(const_cast<btBroadphaseProxy*>(proxy));
+        return true;
+    }
+
+private:
+    btAlignedObjectArray<btBroadphaseProxy*>& mOut;
+};
+
+// Bullet's world, but the list of the step's predictive contacts (continuous collision) is emptied
+// without freeing its storage: Bullet's own release frees it, one allocation every step a fast cube
+// nears something.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void createPredictiveContacts(btScalar timeStep) override {
+        for (int i = 0; i < m_predictiveManifolds.size(); ++i) m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
+        m_predictiveManifolds.resize(0);
+        if (m_nonStaticRigidBodies.size() > 0) {
+            createPredictiveContactsInternal(&m_nonStaticRigidBodies[0], m_nonStaticRigidBodies.size(), timeStep);
+        }
+    }
+};
 }  // namespace
 
 struct BulletWorld {
@@ -57,10 +88,45 @@ struct BulletWorld {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     // Reused each step so trigger collection allocates nothing once warm.
     std::vector<Collider*> candidates;
-    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> reports;
+    btAlignedObjectArray<btBroadphaseProxy*> proxies;
+
+    // A collider switched off keeps its Bullet object and broadphase proxy (creating a proxy allocates):
+    // it joins no pair, is skipped by every query and, for bodies, is left out of the simulation.
+    void SwitchOff(btCollisionObject& object) {
+        btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+        proxy->m_collisionFilterGroup = 0;
+        proxy->m_collisionFilterMask = 0;
+        broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, &dispatcher);
+        object.forceActivationState(DISABLE_SIMULATION);
+    }
+
+    // Back in: its filter restored and its pairs found at once, as adding it would.
+    void SwitchOn(btCollisionObject& object, int group, int mask) {
+        btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+        proxy->m_collisionFilterGroup = group;
+        proxy->m_collisionFilterMask = mask;
+        world.updateSingleAabb(&object);
+        // The broadphase looks for a proxy's pairs only when it moves past its margin; a collider
+        // switched on where it was switched off would otherwise meet nothing.
+        proxies.resize(0);
+        ProxyCallback collect(proxies);
+        broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, collect);
+        btOverlappingPairCache* pairs = broadphase.getOverlappingPairCache();
+        for (int i = 0; i < proxies.size(); ++i) {
+            if (proxies[i] != proxy) pairs->addOverlappingPair(proxy, proxies[i]);
+        }
+    }
+    // A trigger report: both colliders and the life each was in when the report was taken.
+    struct Report {
+        Ref<Collider> trigger;
+        Ref<Collider> other;
+        std::uint32_t triggerLife;
+        std::uint32_t otherLife;
+    };
+    std::vector<Report> reports;
 };
 
 PhysicsWorld::PhysicsWorld() : mBullet(std::make_unique<BulletWorld>()) {
@@ -155,7 +221,12 @@ void PhysicsWorld::Add(Collider& c) {
     n.object->setWorldTransform(pose);
 
     if (c.mIsTrigger) {
-        mBullet->world.addCollisionObject(n.object, kTriggerGroup, 0);
+        n.object->forceActivationState(ACTIVE_TAG);
+        if (n.inBullet) {
+            mBullet->SwitchOn(*n.object, kTriggerGroup, 0);
+        } else {
+            mBullet->world.addCollisionObject(n.object, kTriggerGroup, 0);
+        }
     } else {
         // A body coming back starts afresh, as a new one would: no motion or sleep state carried over.
         n.body->setInterpolationWorldTransform(pose);
@@ -165,7 +236,13 @@ void PhysicsWorld::Add(Collider& c) {
         n.body->setDeactivationTime(0.0f);
         n.body->forceActivationState(ACTIVE_TAG);
         n.body->clearForces();
-        mBullet->world.addRigidBody(n.body, kSolidGroup, kSolidMask);
+        if (n.inBullet) {
+            // Adding a static body would put it to sleep; one switched back on does the same.
+            if (!n.dynamic) n.body->forceActivationState(ISLAND_SLEEPING);
+            mBullet->SwitchOn(*n.body, kSolidGroup, kSolidMask);
+        } else {
+            mBullet->world.addRigidBody(n.body, kSolidGroup, kSolidMask);
+        }
         if (n.dynamic) {
             Rigidbody& rb = *n.rigidbody;
             // Adding a body overwrites its gravity with the world's, so set it afterwards.
@@ -179,6 +256,7 @@ void PhysicsWorld::Add(Collider& c) {
         }
     }
     n.inWorld = true;
+    n.inBullet = true;
 }
 
 void PhysicsWorld::Remove(Collider& c) {
@@ -189,10 +267,8 @@ void PhysicsWorld::Remove(Collider& c) {
             n.rigidbody->mVelocity = FromBt(n.body->getLinearVelocity());
             n.rigidbody->mAngularVelocity = FromBt(n.body->getAngularVelocity());
         }
-        mBullet->world.removeRigidBody(n.body);
-    } else {
-        mBullet->world.removeCollisionObject(n.object);
     }
+    mBullet->SwitchOff(*n.object);
     n.inWorld = false;
 }
 
@@ -200,6 +276,11 @@ void PhysicsWorld::Release(Collider& c) {
     if (!c.mNative) return;
     Remove(c);
     NativeCollider& n = *c.mNative;
+    if (n.inBullet && n.body) {
+        mBullet->world.removeRigidBody(n.body);
+    } else if (n.inBullet) {
+        mBullet->world.removeCollisionObject(n.object);
+    }
     delete n.object;
     delete n.shape;
     c.mNative.reset();
@@ -295,21 +376,28 @@ void PhysicsWorld::CollectAndDeliverTriggers() {
                   [](const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); });
         for (Collider* other : candidates) {
             if (&other->GetSceneObject() == &trigger->GetSceneObject()) continue;
-            if (BoxesOverlap(box, other->mNative->box)) reports.emplace_back(trigger, other);
+            if (BoxesOverlap(box, other->mNative->box)) {
+                reports.push_back({trigger, other, trigger->mLife, other->mLife});
+            }
         }
     }
     // Delivered after the whole step: handlers may switch colliders off, deactivate objects or
-    // spawn new ones, so every report is checked again just before it is handed out.
+    // spawn new ones, so every report is checked again just before it is handed out. A collider
+    // switched off and on again since (a pooled cube gone and back in its next life) is not the one
+    // the report saw.
     for (std::size_t i = 0; i < reports.size(); ++i) {
-        Collider* trigger = reports[i].first.Get();
-        Collider* other = reports[i].second.Get();
+        const BulletWorld::Report& report = reports[i];
+        Collider* trigger = report.trigger.Get();
+        Collider* other = report.other.Get();
         if (!trigger || !other || !trigger->IsActiveAndEnabled() || !other->IsActiveAndEnabled()) continue;
+        if (trigger->mLife != report.triggerLife || other->mLife != report.otherLife) continue;
         SceneObject& owner = trigger->GetSceneObject();
         for (std::size_t k = 0; k < owner.Components().size(); ++k) {
             Component* component = owner.Components()[k].get();
             if (!component->IsActiveAndEnabled()) continue;
             component->OnTriggerStay(*other);
             if (!trigger->IsActiveAndEnabled() || !other->IsActiveAndEnabled()) break;
+            if (trigger->mLife != report.triggerLife || other->mLife != report.otherLife) break;
         }
     }
 }

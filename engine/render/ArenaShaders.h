@@ -9,19 +9,21 @@ namespace engine::render::shaders {
 // branches, and all arena textures are sampled the same way. The sources go to GLSL 3.30 core and GLSL ES 3.00
 // alike (and to their separate-stage versions).
 //
-// Light is worked out per vertex: a software rasteriser pays for every value passed on to the pixels, and the
+// Light is worked out per vertex: a software rasteriser pays for every value passed on to the pixels, and
 // rounded edges carry enough vertices for the highlight. Only the floor tiles and the textures are per pixel.
+// The surfaces are the look's shadings (MeshShading), the flat quads and the sky.
 
 // The vertex shader of both programs: the mesh and instance inputs of InstancedMesh (per instance a model
 // matrix in locations 3-6, a colour and extra values), the camera and the light. uSolid is 1 for the solid
 // program and 0 for the blended one.
-//   Solid, uCubes 1  numbered cubes: light, a highlight on the rounded edges, a rim, darker low down (contact)
-//   Solid, uCubes 0  floor and walls: light, one-unit tiles on upward faces, walls darker low down. An
-//                    instance with extra.w = 1 is the sky instead: the plane pinned to the far plane over the
-//                    whole screen, a vertical gradient, so it fills only what the arena left empty.
-//   Blended          the instance's colour as it is; the light and a fresnel sheen for booster overlays
-//                    (uSurface.z, see kBlendedFragment); extra holds a texture rectangle, xy its origin and zw
-//                    its size, which uUvScale turns into texture widths (glyph rectangles are in atlas pixels).
+//   Solid, uGlossy 1  glossy meshes: light, a highlight on rounded edges, a rim, darker low down (contact)
+//   Solid, uGlossy 0  matte meshes, boxes and planes: light, one-unit tiles on upward faces, other faces
+//                     darker low down. An instance with extra.w = 1 is the sky instead: the plane pinned to the
+//                     far plane over the whole screen, a vertical gradient, so it fills only what the arena
+//                     left empty.
+//   Blended           the instance's colour as it is; the light and a fresnel sheen for overlay meshes
+//                     (uSurface.z, see kBlendedFragment); extra holds a texture rectangle, xy its origin and zw
+//                     its size, which uUvScale turns into texture widths (glyph rectangles are in atlas pixels).
 inline constexpr const char* kArenaVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -41,7 +43,7 @@ uniform vec3 uCameraPosition;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyBottom;
 uniform float uSolid;
-uniform float uCubes;
+uniform float uGlossy;
 uniform vec2 uUvScale;
 uniform vec3 uSurface;
 out vec4 vColor;
@@ -68,17 +70,17 @@ void main() {
     s20 = s20 * s20;
     float specular = s20 * s20 * 0.22;  // the 40th power
     float contact = mix(0.78, 1.0, smoothstep(0.0, 0.55, world.y));
-    vec3 cube = aColor.rgb * light * contact + vec3(specular + fresnel * 0.12);
+    vec3 glossy = aColor.rgb * light * contact + vec3(specular + fresnel * 0.12);
 
     float up = n.y > 0.5 ? 1.0 : 0.0;
-    vec3 walls = aColor.rgb * mix(mix(0.86, 1.0, smoothstep(0.0, 0.9, world.y)), 1.0, up) * light;
+    vec3 matte = aColor.rgb * mix(mix(0.86, 1.0, smoothstep(0.0, 0.9, world.y)), 1.0, up) * light;
 
     float sky = aExtra.w * uSolid;
     vec2 screen = aPosition.xz * 2.0;
     vec3 gradient = uSkyBottom + (uSkyTop - uSkyBottom) * ((screen.y + 1.0) * 0.25);
 
-    vColor = mix(aColor, vec4(mix(mix(walls, cube, uCubes), gradient, sky), 1.0), uSolid);
-    vTiles = vec3(world.x, world.z, up * (1.0 - uCubes) * (1.0 - sky));
+    vColor = mix(aColor, vec4(mix(mix(matte, glossy, uGlossy), gradient, sky), 1.0), uSolid);
+    vTiles = vec3(world.x, world.z, up * (1.0 - uGlossy) * (1.0 - sky));
     vUv = (aExtra.xy + aUv * aExtra.zw) * uUvScale;
     vLight = mix(vec3(1.0), light, uSurface.z);
     vSheen = fresnel * 0.25 * uSurface.z;
@@ -107,13 +109,13 @@ void main() {
 }
 )";
 
-// What is blended over the solid arena, premultiplied: the instanced overlay mesh and flat quads (floor
-// sprites, shadows, particles, glyphs: instances of the unit plane, see QuadInstance).
+// What is blended over the solid arena, premultiplied: the overlay meshes and flat quads (floor sprites,
+// shadows, particles, glyphs: instances of the unit plane, see QuadInstance).
 // uSurface weighs the three looks, one of them 1:
 //   x  sprites, shadows and particles: the texture tinted by the colour
 //   y  labels: signed-distance glyphs, the fill a little bolder than the outline, over a soft dark halo that
-//      keeps light numbers readable on light cubes
-//   z  booster overlays: the texture (scrolled by extra.xy) over the lit colour, a fresnel sheen
+//      keeps light text readable on light surfaces
+//   z  overlay meshes: the texture (scrolled by extra.xy) over the lit colour, a fresnel sheen
 inline constexpr const char* kBlendedFragment = R"(
 uniform sampler2D uTexture;
 uniform vec4 uHalo;
@@ -138,7 +140,7 @@ void main() {
 }
 )";
 
-// The bare instanced draw the frame benchmark compares against: the cube mesh, flat colour, nothing else.
+// The bare instanced draw the frame benchmark compares against: one mesh, flat colour, nothing else.
 inline constexpr const char* kBareVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in vec4 aModel0;

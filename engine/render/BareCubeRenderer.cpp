@@ -4,15 +4,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"
-#include "engine/core/Screen.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ArenaShaders.h"
-#include "engine/render/CubeMesh.h"
 #include "engine/render/InstancedMesh.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderPass.h"
@@ -36,7 +36,11 @@ struct BareCubeRenderer::State {
     int lastHeight = 0;
 };
 
-std::unique_ptr<BareCubeRenderer> BareCubeRenderer::Create(GlProfile profile) {
+std::unique_ptr<BareCubeRenderer> BareCubeRenderer::Create(GlProfile profile, const MaterialTable& look) {
+    if (look.meshes.empty()) {
+        Log::Error("[Renderer] the bare renderer has no mesh to draw: the look is empty");
+        return nullptr;
+    }
     auto state = std::make_unique<State>(profile);
     state->program = state->device.CreateProgram("bare", shaders::kBareVertex, shaders::kBareFragment);
     if (state->program == 0) {
@@ -44,8 +48,12 @@ std::unique_ptr<BareCubeRenderer> BareCubeRenderer::Create(GlProfile profile) {
         return nullptr;
     }
     state->viewProjection = GlDevice::UniformLocation(state->program, "uViewProjection");
-    // The arena's own cube mesh, so both renderers rasterise the same triangles.
-    state->cube.Create(state->device, CubeMesh::NumberedCube());
+    // The look's own mesh, so both renderers rasterise the same triangles; its other meshes are known, so
+    // that they are left out rather than drawn as boxes.
+    state->cube.Create(state->device, look.meshes.front().data);
+    std::vector<std::vector<std::string>> names;
+    for (const MaterialMesh& mesh : look.meshes) names.push_back(mesh.names);
+    state->scene.NameMeshes(names);
     return std::unique_ptr<BareCubeRenderer>(new BareCubeRenderer(std::move(state)));
 }
 
@@ -82,7 +90,8 @@ void BareCubeRenderer::RenderFrame(World& world, Camera* camera) {
                                                    static_cast<float>(width) / height, camera->nearClip, camera->farClip);
         s.scene.Collect(world);
         s.instances.clear();
-        for (const CubeDraw& c : s.scene.cubes) {
+        for (const MeshDraw& c : s.scene.meshes) {
+            if (c.mesh != 0) continue;
             MeshInstance i{};
             std::copy(c.model.m, c.model.m + 16, i.model);
             i.color[0] = c.color.r;

@@ -78,8 +78,6 @@ MeshData CubeMesh::RoundedCube(float radius, int bevelSegments) {
     return mesh;
 }
 
-MeshData CubeMesh::NumberedCube() { return RoundedCube(0.09f, 3); }
-
 MeshData CubeMesh::Box() {
     MeshData mesh;
     for (const FaceFrame& face : kFaces) {

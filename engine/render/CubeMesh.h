@@ -1,5 +1,5 @@
 #pragma once
-// The arena's meshes as indexed triangle lists, normals outwards, wound counter-clockwise on the screen when
+// Meshes as indexed triangle lists, normals outwards, wound counter-clockwise on the screen when
 // seen from outside through the arena's camera (left-handed: x right, y up, z away):
 //   RoundedCube  edge 1 centred on the origin, edges and corners rounded with radius `radius`; each face
 //                maps the texture once (u along the face's right, v along its up, as seen from outside)
@@ -21,8 +21,6 @@ class CubeMesh {
 public:
     // `bevelSegments` quads around each rounded edge (1 or more).
     static MeshData RoundedCube(float radius, int bevelSegments);
-    // The numbered cubes' body (and their overlays' shell): edges rounded by 0.09 in three steps.
-    static MeshData NumberedCube();
     static MeshData Box();
     static MeshData Plane();
 };

@@ -35,8 +35,6 @@ namespace {
 
 // The look of the arena's light and sky. Colours in display (sRGB) values.
 constexpr Vector3 kLightDirection{-0.38f, 0.86f, -0.34f};  // towards the light: above, left, behind the camera
-// The floor direction in which contact shadows drift: away from the light.
-constexpr Vector3 kShadowDrift{0.6f, 0.0f, 0.5f};
 constexpr float kLightColor[3] = {0.50f, 0.48f, 0.45f};
 constexpr float kSkyAmbient[3] = {0.66f, 0.67f, 0.72f};
 constexpr float kGroundAmbient[3] = {0.50f, 0.48f, 0.52f};
@@ -78,7 +76,7 @@ constexpr int kBlendedProgram = 1;
 struct ArenaUniforms {
     using Uniform = SharedVertexPrograms::Uniform;
     Uniform viewProjection, lightDirection, lightColor, skyAmbient, groundAmbient, cameraPosition;
-    Uniform solid, cubes, skyTop, skyBottom, surface, uvScale, texture, halo;
+    Uniform solid, glossy, skyTop, skyBottom, surface, uvScale, texture, halo;
 
     ArenaUniforms(const SharedVertexPrograms& programs, int index) {
         auto find = [&](const char* name) { return programs.Find(index, name); };
@@ -89,7 +87,7 @@ struct ArenaUniforms {
         groundAmbient = find("uGroundAmbient");
         cameraPosition = find("uCameraPosition");
         solid = find("uSolid");
-        cubes = find("uCubes");
+        glossy = find("uGlossy");
         skyTop = find("uSkyTop");
         skyBottom = find("uSkyBottom");
         surface = find("uSurface");
@@ -118,8 +116,12 @@ struct GlRenderer::State {
     ArenaUniforms solid;
     ArenaUniforms blended;
 
-    InstancedMesh cube;
-    InstancedMesh shell;
+    // The look's meshes, in its order, with how each is drawn.
+    std::vector<InstancedMesh> meshes;
+    std::vector<MeshShading> shading;
+    std::vector<bool> castsShadow;
+    ContactShadowStyle shadows;
+    BurstLooks bursts;
     InstancedMesh box;
     InstancedMesh plane;
     InstancedMesh quad;
@@ -145,6 +147,7 @@ struct GlRenderer::State {
     std::vector<std::unique_ptr<RenderPass>> passes;
     SceneDrawList scene;
     std::vector<MeshInstance> instances;
+    std::vector<const MeshDraw*> overlays;
     std::vector<MeshInstance> quads;
     std::vector<QuadRun> decalRuns;
     QuadRun particleRun;
@@ -178,9 +181,19 @@ bool GlRenderer::State::Initialize() {
     solid = ArenaUniforms(programs, kSolidProgram);
     blended = ArenaUniforms(programs, kBlendedProgram);
 
-    const ArenaAssets assets = options.assets ? options.assets->TakeArena() : ArenaAssets::Make();
-    cube.Create(device, assets.numberedCube);
-    shell.Create(device, assets.numberedCube);
+    ArenaAssets assets = options.assets ? options.assets->TakeArena() : ArenaAssets::Make(options.look);
+    std::vector<std::vector<std::string>> meshNames;
+    meshes.resize(assets.look.meshes.size());
+    for (std::size_t i = 0; i < meshes.size(); ++i) {
+        const MaterialMesh& mesh = assets.look.meshes[i];
+        meshes[i].Create(device, mesh.data);
+        shading.push_back(mesh.shading);
+        castsShadow.push_back(mesh.castsShadow && mesh.shading != MeshShading::Overlay);
+        meshNames.push_back(mesh.names);
+    }
+    scene.NameMeshes(meshNames);
+    shadows = assets.look.shadows;
+    bursts = std::move(assets.look.bursts);
     box.Create(device, assets.box);
     plane.Create(device, assets.plane);
     quad.Create(device, assets.plane);
@@ -188,8 +201,8 @@ bool GlRenderer::State::Initialize() {
     // Every arena texture is sampled the same way (mipmapped, repeating, power-of-two sides; those that do not
     // repeat fade to nothing at their borders): a software rasteriser compiles a shader once per sampling
     // state, and each compile holds up the first frame by tens of milliseconds.
-    for (const auto& [name, levels] : assets.textures) {
-        textures[name] = device.CreateTexture(levels, TextureWrap::Repeat);
+    for (const auto* list : {&assets.textures, &assets.look.textures}) {
+        for (const auto& [name, levels] : *list) textures[name] = device.CreateTexture(levels, TextureWrap::Repeat);
     }
     return true;
 }
@@ -197,7 +210,8 @@ bool GlRenderer::State::Initialize() {
 void GlRenderer::State::Release() {
     passes.clear();
     programs.Release();
-    for (InstancedMesh* m : {&cube, &shell, &box, &plane, &quad}) m->Release();
+    for (InstancedMesh& m : meshes) m.Release();
+    for (InstancedMesh* m : {&box, &plane, &quad}) m->Release();
     for (auto& [name, texture] : textures) GlDevice::DeleteTexture(texture);
     textures.clear();
     GlDevice::DeleteTexture(fontTexture);
@@ -316,7 +330,7 @@ void GlRenderer::State::UseSolid(const Matrix4& viewProjection, Vector3 cameraPo
     UseProgram(kSolidProgram, solid, viewProjection, cameraPosition);
     programs.SetVector3(solid.skyTop, kSkyTop);
     programs.SetVector3(solid.skyBottom, kSkyBottom);
-    programs.Set(solid.cubes, 0.0f);
+    programs.Set(solid.glossy, 0.0f);
 }
 
 // No camera: only the sky, drawn in the same state as with the arena so that no other shader is compiled.
@@ -349,30 +363,33 @@ void GlRenderer::State::BuildSprites(Vector3 cameraPosition, Vector3 right, Vect
         const Vector3 centre = s.model.TransformPoint(Vector3::Zero());
         const Vector3 ax = s.model.TransformVector({0.5f, 0.0f, 0.0f});
         const Vector3 az = s.model.TransformVector({0.0f, 0.0f, 0.5f});
-        // The aim guide's dots keep their spacing however long the guide is: its tile is half a unit long.
-        const float v1 = s.sprite == "Director" ? az.Magnitude() * 2.0f / 0.5f : 1.0f;
+        // A repeating pattern keeps its spacing however long the sprite is.
+        const float v1 = s.repeatLength > 0.0f ? az.Magnitude() * 2.0f / s.repeatLength : 1.0f;
         sprite(centre, ax, az, 1.0f, v1, s.color);
         endRun();
     }
-    // A soft shadow under every cube, turned with the cube's heading, fainter and wider as it rises.
-    if (!scene.cubes.empty()) {
-        beginRun(Texture("Shadow"));
-        for (const CubeDraw& c : scene.cubes) {
+    // A soft shadow under every instance that casts one, turned with its heading, fainter and wider as it rises.
+    const ContactShadowStyle& style = shadows;
+    const bool anyCaster = std::any_of(scene.meshes.begin(), scene.meshes.end(),
+                                       [this](const MeshDraw& m) { return castsShadow[m.mesh]; });
+    if (!style.texture.empty() && anyCaster) {
+        beginRun(Texture(style.texture));
+        for (const MeshDraw& c : scene.meshes) {
+            if (!castsShadow[c.mesh]) continue;
             const Vector3 centre = c.model.TransformPoint(Vector3::Zero());
             const float size = c.model.Column(1).Magnitude();
             const float height = std::max(0.0f, centre.y - size * 0.5f);
-            const float fade = Mathf::Clamp01(1.0f - height / 3.0f);
+            const float fade = Mathf::Clamp01(1.0f - height / style.fadeHeight);
             if (fade <= 0.0f || c.color.a <= 0.0f) continue;
             Vector3 heading = c.model.Column(0);
             heading.y = 0.0f;
             heading = heading.Normalized();
             if (heading.SqrMagnitude() < 0.5f) heading = Vector3::Right();
             const Vector3 side{-heading.z, 0.0f, heading.x};
-            const float half = size * (0.8f + 0.25f * height);
-            // Pushed a little away from the light, more the higher the cube.
-            const Vector3 drift = kShadowDrift * (size * 0.15f + height * 0.3f);
-            sprite({centre.x + drift.x, 0.004f, centre.z + drift.z}, heading * half, side * half, 1.0f, 1.0f,
-                   {0.0f, 0.0f, 0.0f, 0.5f * fade * c.color.a});
+            const float half = size * (style.halfSize + style.halfSizePerHeight * height);
+            const Vector3 drift = style.drift * (size * style.driftPerSize + height * style.driftPerHeight);
+            sprite({centre.x + drift.x, style.floorY, centre.z + drift.z}, heading * half, side * half, 1.0f, 1.0f,
+                   {0.0f, 0.0f, 0.0f, style.opacity * fade * c.color.a});
         }
         endRun();
     }
@@ -386,7 +403,7 @@ void GlRenderer::State::BuildSprites(Vector3 cameraPosition, Vector3 right, Vect
     labelRun.count = static_cast<int>(quads.size()) - labelRun.first;
 
     particleRun = {Texture("Particles"), static_cast<int>(quads.size()), 0};
-    stats.particles = ParticleSystem::Build(scene.emitters, right, up, quads);
+    stats.particles = ParticleSystem::Build(scene.emitters, bursts, right, up, quads);
     particleRun.count = static_cast<int>(quads.size()) - particleRun.first;
 }
 
@@ -406,14 +423,19 @@ void GlRenderer::State::DrawArena(Camera& camera, int width, int height) {
     BuildSprites(cameraPosition, rotation * Vector3::Right(), rotation * Vector3::Up());
 
     // Opaque first, nearest first, so that hidden floor and sky are rejected by the depth test before shading:
-    // every numbered cube in one instanced draw, then walls, then floor and sky in one draw.
+    // each solid mesh of the look in one instanced draw, then boxes, then planes and sky in one draw.
     UseSolid(viewProjection, cameraPosition);
-    programs.Set(solid.cubes, 1.0f);
-    instances.clear();
-    for (const CubeDraw& c : scene.cubes) instances.push_back(MakeInstance(c.model, c.color, {}));
-    cube.Draw(device, instances);
-    stats.cubes = static_cast<int>(scene.cubes.size());
-    programs.Set(solid.cubes, 0.0f);
+    for (std::size_t i = 0; i < meshes.size(); ++i) {
+        if (shading[i] == MeshShading::Overlay) continue;
+        programs.Set(solid.glossy, shading[i] == MeshShading::Glossy ? 1.0f : 0.0f);
+        instances.clear();
+        for (const MeshDraw& m : scene.meshes) {
+            if (m.mesh == static_cast<int>(i)) instances.push_back(MakeInstance(m.model, m.color, {}));
+        }
+        meshes[i].Draw(device, instances);
+        stats.cubes += static_cast<int>(instances.size());
+    }
+    programs.Set(solid.glossy, 0.0f);
     instances.clear();
     for (const BoxDraw& b : scene.boxes) {
         if (!b.plane) instances.push_back(MakeInstance(b.model, b.color, {}));
@@ -445,23 +467,29 @@ void GlRenderer::State::DrawArena(Camera& camera, int width, int height) {
     glDisable(GL_CULL_FACE);
     for (const QuadRun& run : decalRuns) DrawQuads(run);
 
-    // Booster overlays, one draw per texture, not written to depth, so the cube's labels still show on top.
+    // Overlay meshes, one draw per mesh and texture, not written to depth, so labels inside them still show.
     glEnable(GL_CULL_FACE);
     programs.SetVector3(blended.surface, kOverlays);
-    std::stable_sort(scene.shells.begin(), scene.shells.end(),
-                     [](const ShellDraw& a, const ShellDraw& b) { return a.texture < b.texture; });
-    for (std::size_t begin = 0; begin < scene.shells.size();) {
+    overlays.clear();
+    for (const MeshDraw& m : scene.meshes) {
+        if (shading[m.mesh] == MeshShading::Overlay) overlays.push_back(&m);
+    }
+    std::stable_sort(overlays.begin(), overlays.end(), [](const MeshDraw* a, const MeshDraw* b) {
+        return a->mesh != b->mesh ? a->mesh < b->mesh : a->texture < b->texture;
+    });
+    for (std::size_t begin = 0; begin < overlays.size();) {
+        const MeshDraw& first = *overlays[begin];
         std::size_t end = begin;
         instances.clear();
-        while (end < scene.shells.size() && scene.shells[end].texture == scene.shells[begin].texture) {
-            const ShellDraw& s = scene.shells[end];
-            MeshInstance overlay = MakeInstance(s.model, s.color, s.textureOffset);
+        while (end < overlays.size() && overlays[end]->mesh == first.mesh && overlays[end]->texture == first.texture) {
+            const MeshDraw& o = *overlays[end];
+            MeshInstance overlay = MakeInstance(o.model, o.color, o.textureOffset);
             overlay.extra[2] = overlay.extra[3] = 1.0f;  // the whole texture, scrolled
             instances.push_back(overlay);
             ++end;
         }
-        glBindTexture(GL_TEXTURE_2D, Texture(scene.shells[begin].texture));
-        shell.Draw(device, instances);
+        glBindTexture(GL_TEXTURE_2D, Texture(first.texture));
+        meshes[first.mesh].Draw(device, instances);
         begin = end;
     }
 
@@ -559,6 +587,11 @@ void GlRenderer::RenderFrame(World& world, Camera* camera) {
         s.capturePath.clear();
         if (PngFile::Write(path, ReadPixels())) Log::Info("[Renderer] screenshot written to " + path);
     }
+    // The frame goes to the rasteriser now. A window's swap would send it, but an offscreen surface's swap does
+    // nothing: llvmpipe then keeps every frame's commands and the storage they use (about 240 KB a frame with
+    // the UI) until something else flushes, and a screenshot run of thousands of frames grows by gigabytes.
+    // Sent each frame, only a frame or two are ever queued and memory stays flat.
+    glFlush();
 }
 
 Image GlRenderer::ReadPixels() const { return GlDevice::ReadWindowPixels(mState->lastWidth, mState->lastHeight); }

@@ -3,16 +3,18 @@
 // draws the arena into a multisampled target (on a GPU) and resolves it into the window's framebuffer, then
 // runs the passes on the window's framebuffer.
 //
-// The arena in one frame, in draw order (each a single draw call): every plain cube (instanced: model matrix
-// and colour per cube); floor and walls ("Box", "Plane"); the sky gradient where nothing covers it; floor
-// sprites ("Warning", "Director"), one call per texture; contact shadows (a soft blob under each cube);
-// booster overlays, one call per texture; 3D labels (one batch through the glyph atlas); particles.
+// The arena in one frame, in draw order (each a single draw call): each solid mesh of the look (instanced:
+// model matrix and colour per instance); boxes and planes ("Box", "Plane"); the sky gradient where nothing
+// covers it; floor sprites, one call per texture; contact shadows (a soft decal under each instance of a mesh
+// that casts one); overlay meshes, one call per mesh and texture; 3D labels (one batch through the glyph
+// atlas); particles. The look (meshes, textures, shadow style) is the game's, given as a MaterialTable.
 // Light: one directional light from above-left-behind the camera, plus ambient and a little rim light.
 // Main thread only; the context must stay current while the renderer lives.
 #include <memory>
 #include <string>
 
 #include "engine/render/GlDevice.h"
+#include "engine/render/MaterialTable.h"
 #include "engine/render/Renderer.h"
 
 namespace engine::render {
@@ -34,6 +36,8 @@ public:
         bool separateStages = true;
         // Meshes and textures made while the window opened (see StartupAssets); made here when null.
         std::shared_ptr<StartupAssets> assets;
+        // The game's look, made here when there are no `assets` (with them, theirs is used).
+        LookMaker look;
     };
 
     // nullptr, with the reason logged, when shaders or targets cannot be made on this context.

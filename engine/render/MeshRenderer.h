@@ -2,14 +2,12 @@
 // What the renderer draws for a solid 3D object: a named mesh with one material whose colour and main
 // texture offset the game sets. Plain data: the renderer reads it each frame; headless runs only store it.
 //
-// Meshes (edge 1, centred on the object, scaled by its transform):
-//   "Cube", "RoundedCube"  a numbered cube's body with softly rounded edges; all of them go in one
-//                          instanced draw
-//   "CubeShell"            a booster overlay around a cube, drawn with its texture ("Rainbow", "Boom")
-//   "Box"                  a lit box (floor, walls), Size() times the object's scale
-//   "Plane"                a flat square in the object's x-z plane facing +y, Size() times the scale
-// Textures by name are made by the renderer: "Rainbow" (bands of the rainbow across one width), "Boom"
-// (a dark, glowing fuse pattern). An empty name is the plain colour.
+// Meshes by name (centred on the object, scaled by its transform): those of the game's look (MaterialTable:
+// each mesh with its shading, all instances of one mesh in one instanced draw), and the renderer's own:
+//   "Box"    a lit box, Size() times the object's scale
+//   "Plane"  a flat square in the object's x-z plane facing +y, Size() times the scale
+// Any other name is drawn as a box (logged once). The texture is one of the look's by name, drawn by
+// overlay meshes; an empty name is the plain colour.
 #include <string>
 #include <utility>
 

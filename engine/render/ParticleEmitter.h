@@ -5,9 +5,8 @@
 // from the burst's seed and its elapsed time alone; the seed follows from where the burst is and the frame it
 // started on, so a repeated run (fixed seed, virtual clock) draws the same frames.
 //
-// Looks: "Match" (a ring of sparks in `color` and a flash: two cubes merged), "Combo" (a large burst of
-// confetti and stars: a new highest cube), "Impact" (a small white puff: a shot cube hit a cube),
-// "Explosion" (fire, sparks and smoke: a cube blown up). An unknown look draws nothing.
+// `look` names one of the game's burst looks (MaterialTable::bursts), which draws the particles from the
+// burst's seed, elapsed time, colour and size; an unknown look draws nothing.
 #include <cstdint>
 #include <string>
 
@@ -18,7 +17,7 @@ namespace engine {
 
 class ParticleEmitter : public Component {
 public:
-    std::string look = "Match";
+    std::string look;
     float duration = 0.7f;  // seconds
     bool realTime = false;
     Color color = Color::White();

@@ -1,8 +1,7 @@
 #pragma once
-// PNG files of 8-bit RGBA images, for screenshots and the images tests compare against. Writes RGBA,
-// non-interlaced, each row filtered with the best of the five PNG filters; reads 8-bit RGB and RGBA,
-// non-interlaced (what this writer and common tools produce). Failures are logged and answered with false
-// or an empty image.
+// PNG files of 8-bit RGBA images, for screenshots, the images tests compare against and the UI's icon page,
+// through SDL2_image (libpng). Writes RGBA; reads any PNG libpng reads (grey, palette, RGB and 16-bit files are
+// widened or narrowed to 8-bit RGBA). Failures are logged and answered with false or an empty image.
 #include <string>
 
 #include "engine/render/Image.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Flat textured quads (floor sprites, shadows, glyphs, particles) are drawn as instances of the unit plane
 // (CubeMesh::Plane: x and z in -0.5..0.5, texture coordinates 0..1), through the same vertex layout and
-// program as the booster overlays, so that a software rasteriser compiles one vertex shader for all of them.
+// program as the overlay meshes, so that a software rasteriser compiles one vertex shader for all of them.
 #include "engine/core/Color.h"
 #include "engine/core/Vector3.h"
 #include "engine/render/MeshVertex.h"

@@ -26,7 +26,7 @@ class RenderPass;
 struct FrameStats {
     long long frame = 0;       // frames drawn so far, this one included
     int drawCalls = 0;         // GL draw calls in the last frame, passes included
-    int cubes = 0;             // cubes drawn by the one instanced cube draw
+    int cubes = 0;             // instances of the look's solid meshes drawn (one instanced draw per mesh)
     int labels = 0;            // 3D text labels drawn
     int particles = 0;         // particle billboards drawn
     double cpuMilliseconds = 0.0;  // time spent in RenderFrame, GL command submission included

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/Log.h"
@@ -34,7 +35,8 @@ float LargestScale(const Matrix4& model) {
 
 class Collector {
 public:
-    explicit Collector(SceneDrawList& list) : mList(list) {}
+    Collector(SceneDrawList& list, const std::unordered_map<std::string, int>& meshIndex)
+        : mList(list), mMeshIndex(meshIndex) {}
 
     void Visit(const SceneObject& object, const Matrix4& parent) {
         if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
@@ -50,7 +52,9 @@ public:
                                             label->MaxWidth()});
                 }
             } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) {
-                if (sprite->GetColor().a > 0.0f) mList.sprites.push_back({model, sprite->GetColor(), sprite->Sprite()});
+                if (sprite->GetColor().a > 0.0f) {
+                    mList.sprites.push_back({model, sprite->GetColor(), sprite->Sprite(), sprite->RepeatLength()});
+                }
             } else if (auto* emitter = dynamic_cast<ParticleEmitter*>(c)) {
                 if (emitter->Playing()) {
                     mList.emitters.push_back({model.TransformPoint(Vector3::Zero()), LargestScale(model) * emitter->size,
@@ -64,10 +68,8 @@ public:
 private:
     void AddMesh(const MeshRenderer& mesh, const Matrix4& model) {
         const std::string& name = mesh.Mesh();
-        if (name == "Cube" || name == "RoundedCube") {
-            mList.cubes.push_back({model, mesh.GetColor()});
-        } else if (name == "CubeShell") {
-            mList.shells.push_back({model, mesh.GetColor(), mesh.MainTextureOffset(), mesh.Texture()});
+        if (auto known = mMeshIndex.find(name); known != mMeshIndex.end()) {
+            mList.meshes.push_back({model, mesh.GetColor(), mesh.MainTextureOffset(), mesh.Texture(), known->second});
         } else if (name == "Plane") {
             mList.boxes.push_back({Scaled(model, mesh.Size()), mesh.GetColor(), true});
         } else {
@@ -82,19 +84,26 @@ private:
     }
 
     SceneDrawList& mList;
+    const std::unordered_map<std::string, int>& mMeshIndex;
 };
 
 }  // namespace
 
+void SceneDrawList::NameMeshes(const std::vector<std::vector<std::string>>& meshNames) {
+    mMeshIndex.clear();
+    for (std::size_t i = 0; i < meshNames.size(); ++i) {
+        for (const std::string& name : meshNames[i]) mMeshIndex.emplace(name, static_cast<int>(i));
+    }
+}
+
 void SceneDrawList::Collect(const World& world) {
-    cubes.clear();
-    shells.clear();
+    meshes.clear();
     boxes.clear();
     sprites.clear();
     labels.clear();
     emitters.clear();
     unknownMeshes.clear();
-    Collector collector(*this);
+    Collector collector(*this, mMeshIndex);
     for (const SceneObject* root : world.RootObjects()) collector.Visit(*root, Matrix4::Identity());
 }
 

@@ -4,6 +4,7 @@
 // its object's world matrix. Strings are viewed, not copied: valid until objects change (within one frame).
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -18,16 +19,13 @@ class World;
 
 namespace engine::render {
 
-struct CubeDraw {
-    Matrix4 model;
-    Color color;
-};
-
-struct ShellDraw {
+// An instance of one of the named meshes (see NameMeshes).
+struct MeshDraw {
     Matrix4 model;
     Color color;
     Vector2 textureOffset;
     std::string_view texture;
+    int mesh = 0;  // its index in the names given
 };
 
 // "Box" and "Plane": the model matrix includes MeshRenderer::Size.
@@ -41,6 +39,7 @@ struct SpriteDraw {
     Matrix4 model;
     Color color;
     std::string_view sprite;
+    float repeatLength = 0.0f;  // see SpriteRenderer::RepeatLength
 };
 
 struct LabelDraw {
@@ -59,18 +58,22 @@ struct EmitterDraw {
 
 class SceneDrawList {
 public:
+    // The meshes known beyond "Box" and "Plane": meshNames[i] are the names mesh i goes by (MaterialMesh).
+    void NameMeshes(const std::vector<std::vector<std::string>>& meshNames);
     // Replaces the lists with what `world` shows now. Components that are disabled, fully transparent
     // labels, empty labels and spent particle bursts are left out.
     void Collect(const World& world);
 
-    std::vector<CubeDraw> cubes;
-    std::vector<ShellDraw> shells;
+    std::vector<MeshDraw> meshes;
     std::vector<BoxDraw> boxes;
     std::vector<SpriteDraw> sprites;
     std::vector<LabelDraw> labels;
     std::vector<EmitterDraw> emitters;
     // Meshes of names the renderer does not know; drawn as boxes, logged once each.
     std::vector<std::string> unknownMeshes;
+
+private:
+    std::unordered_map<std::string, int> mMeshIndex;
 };
 
 }  // namespace engine::render

@@ -5,21 +5,12 @@
 
 namespace engine::render {
 
-ArenaAssets ArenaAssets::Make() {
+ArenaAssets ArenaAssets::Make(const LookMaker& makeLook) {
     ArenaAssets assets;
-    assets.numberedCube = CubeMesh::NumberedCube();
+    if (makeLook) assets.look = makeLook();
     assets.box = CubeMesh::Box();
     assets.plane = CubeMesh::Plane();
-    for (auto& [name, image] : std::vector<std::pair<const char*, Image>>{
-             {"Rainbow", ProceduralTextures::Rainbow()},
-             {"Boom", ProceduralTextures::Boom()},
-             {"Warning", ProceduralTextures::Warning()},
-             {"Director", ProceduralTextures::Director()},
-             {"Shadow", ProceduralTextures::Shadow()},
-             {"SoftRect", ProceduralTextures::SoftRect()},
-         }) {
-        assets.textures.emplace_back(name, MipChain(std::move(image)));
-    }
+    assets.textures.emplace_back("SoftRect", MipChain(ProceduralTextures::SoftRect()));
     assets.textures.emplace_back("Particles", ProceduralTextures::ParticleLevels());
     return assets;
 }
@@ -32,17 +23,16 @@ UiIconPage UiIconPage::Load(const std::string& assetsFolder) {
     return page;
 }
 
-std::shared_ptr<StartupAssets> StartupAssets::Begin(std::string assetsFolder) {
+std::shared_ptr<StartupAssets> StartupAssets::Begin(std::string assetsFolder, LookMaker makeLook) {
     auto assets = std::make_shared<StartupAssets>();
     assets->mAssetsFolder = std::move(assetsFolder);
-    assets->mArena = std::async(std::launch::async, &ArenaAssets::Make);
+    assets->mMakeLook = std::move(makeLook);
+    assets->mArena = std::async(std::launch::async, &ArenaAssets::Make, assets->mMakeLook);
     assets->mIconPage = std::async(std::launch::async, &UiIconPage::Load, assets->mAssetsFolder);
     return assets;
 }
 
-ArenaAssets StartupAssets::TakeArena() {
-    return mArena.valid() ? mArena.get() : ArenaAssets::Make();
-}
+ArenaAssets StartupAssets::TakeArena() { return mArena.valid() ? mArena.get() : ArenaAssets::Make(mMakeLook); }
 
 UiIconPage StartupAssets::TakeIconPage() {
     return mIconPage.valid() ? mIconPage.get() : UiIconPage::Load(mAssetsFolder);

@@ -7,6 +7,9 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -23,7 +26,23 @@ constexpr const char* kInMemory = ":memory:";
 constexpr int kBusyTimeoutMs = 2000;
 
 // The numbers are part of the file format.
-enum class ValueType : int { Int = 1, Float = 2, String = 3 };
+enum class ValueType : int { None = 0, Int = 1, Float = 2, String = 3 };
+
+// One key's value as the file holds it; None for a key the file does not have.
+struct CachedValue {
+    ValueType type = ValueType::None;
+    int integer = 0;
+    float real = 0.0f;
+    std::string text;
+};
+
+// A value on its way into the file (its text borrowed from the caller).
+struct NewValue {
+    ValueType type = ValueType::None;
+    int integer = 0;
+    float real = 0.0f;
+    std::string_view text;
+};
 
 // `value` has no declared type, so SQLite keeps each value exactly as bound (no affinity conversions);
 // `type` records which accessor family owns it. A rowid table, because a value may be a large document.
@@ -60,6 +79,40 @@ private:
 int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
     return sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(),
                                static_cast<sqlite3_uint64>(text.size()), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+void ReadRow(sqlite3_stmt* row, CachedValue& value) {
+    const int type = sqlite3_column_int(row, 0);
+    if (type == static_cast<int>(ValueType::Int)) {
+        value.type = ValueType::Int;
+        value.integer = sqlite3_column_int(row, 1);
+    } else if (type == static_cast<int>(ValueType::Float)) {
+        value.type = ValueType::Float;
+        // SQLite stores a NaN as NULL.
+        value.real = sqlite3_column_type(row, 1) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                                                : static_cast<float>(sqlite3_column_double(row, 1));
+    } else if (type == static_cast<int>(ValueType::String)) {
+        value.type = ValueType::String;
+        // column_text before column_bytes: the byte count is of the text form.
+        const unsigned char* text = sqlite3_column_text(row, 1);
+        const int size = sqlite3_column_bytes(row, 1);
+        if (text != nullptr) value.text.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
+    } else {
+        // A row of a type no accessor owns reads as the default for every accessor, as a missing key does,
+        // but still counts for HasKey.
+        value.type = static_cast<ValueType>(type);
+    }
+}
+
+int BindValue(sqlite3_stmt* statement, int index, const NewValue& value) {
+    switch (value.type) {
+        case ValueType::Int: return sqlite3_bind_int(statement, index, value.integer);
+        // float -> double -> float is exact, so the stored double gives back the same float.
+        case ValueType::Float: return sqlite3_bind_double(statement, index, value.real);
+        case ValueType::String: return BindText(statement, index, value.text);
+        case ValueType::None: break;
+    }
+    return sqlite3_bind_null(statement, index);
 }
 
 // A file that SQLite cannot read as a database, or one that exists but cannot be opened or read at all.
@@ -136,39 +189,44 @@ public:
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
-    // Calls `read(statement)` positioned on the row when `key` holds a value of `type`; else nothing.
-    template <typename Read>
-    void Lookup(std::string_view key, ValueType type, Read&& read) const {
-        if (mSelect == nullptr) return;
+    // The key's value as the file holds it, from memory after its first read. Null when the store cannot
+    // say (a read error): the caller answers with its default and the next read asks the file again.
+    const CachedValue* Lookup(std::string_view key) const {
+        auto it = mCache.find(key);
+        if (it != mCache.end()) return &it->second;
+        if (mSelect == nullptr) return nullptr;
+        CachedValue value;
         StatementUse use(mSelect);
         BindText(mSelect, 1, key);
         const int rc = sqlite3_step(mSelect);
         if (rc == SQLITE_ROW) {
-            if (sqlite3_column_int(mSelect, 0) == static_cast<int>(type)) read(mSelect);
+            ReadRow(mSelect, value);
         } else if (rc != SQLITE_DONE) {
             Report("read", key, rc);
+            return nullptr;
         }
+        return &mCache.emplace(std::string(key), std::move(value)).first->second;
     }
 
-    // Upserts `key` with `type`; `bindValue(statement, index)` binds the value and returns SQLite's code.
-    template <typename BindValue>
-    void Write(std::string_view key, ValueType type, BindValue&& bindValue) {
+    // Upserts `key` with `value`, and keeps it in memory once the file has it.
+    void Write(std::string_view key, const NewValue& value) {
         if (mUpsert == nullptr) return;
         StatementUse use(mUpsert);
         int rc = BindText(mUpsert, 1, key);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_int(mUpsert, 2, static_cast<int>(type));
-        if (rc == SQLITE_OK) rc = bindValue(mUpsert, 3);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(mUpsert, 2, static_cast<int>(value.type));
+        if (rc == SQLITE_OK) rc = BindValue(mUpsert, 3, value);
         if (rc == SQLITE_OK) rc = sqlite3_step(mUpsert);
-        if (rc != SQLITE_DONE) Report("write", key, rc);
+        if (rc != SQLITE_DONE) {
+            Report("write", key, rc);
+            Forget(key);
+            return;
+        }
+        Remember(key, value);
     }
 
     bool Has(std::string_view key) const {
-        if (mHas == nullptr) return false;
-        StatementUse use(mHas);
-        BindText(mHas, 1, key);
-        const int rc = sqlite3_step(mHas);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) Report("has", key, rc);
-        return rc == SQLITE_ROW;
+        const CachedValue* value = Lookup(key);
+        return value != nullptr && value->type != ValueType::None;
     }
 
     void Delete(std::string_view key) {
@@ -176,7 +234,12 @@ public:
         StatementUse use(mDelete);
         BindText(mDelete, 1, key);
         const int rc = sqlite3_step(mDelete);
-        if (rc != SQLITE_DONE) Report("delete", key, rc);
+        if (rc != SQLITE_DONE) {
+            Report("delete", key, rc);
+            Forget(key);
+            return;
+        }
+        Remember(key, NewValue{});
     }
 
     void DeleteAll() {
@@ -184,6 +247,7 @@ public:
         StatementUse use(mDeleteAll);
         const int rc = sqlite3_step(mDeleteAll);
         if (rc != SQLITE_DONE) Report("delete all", {}, rc);
+        mCache.clear();
     }
 
     void Checkpoint() {
@@ -197,6 +261,22 @@ public:
     bool IsPersistent() const { return mPersistent; }
 
 private:
+    void Remember(std::string_view key, const NewValue& value) {
+        auto it = mCache.find(key);
+        if (it == mCache.end()) it = mCache.emplace(std::string(key), CachedValue{}).first;
+        CachedValue& kept = it->second;
+        kept.type = value.type;
+        kept.integer = value.integer;
+        kept.real = value.real;
+        // assign keeps the buffer when it is large enough: rewriting the saved game allocates nothing.
+        kept.text.assign(value.text.data(), value.text.size());
+    }
+
+    void Forget(std::string_view key) {
+        auto it = mCache.find(key);
+        if (it != mCache.end()) mCache.erase(it);
+    }
+
     OpenOutcome TryOpen(const std::string& file, std::string& failure) {
         std::error_code error;
         const bool existed = file != kInMemory && fs::exists(file, error);
@@ -292,6 +372,9 @@ private:
     sqlite3_stmt* mHas = nullptr;
     sqlite3_stmt* mDelete = nullptr;
     sqlite3_stmt* mDeleteAll = nullptr;
+    // Every key read or written so far, as the file holds it (absent keys included), so a read costs
+    // no SQLite call and no allocation once the key is known.
+    mutable std::map<std::string, CachedValue, std::less<>> mCache;
 };
 
 PreferenceStore::PreferenceStore(const std::string& path) : mImpl(std::make_unique<Impl>(path)) {}
@@ -299,45 +382,39 @@ PreferenceStore::PreferenceStore(const std::string& path) : mImpl(std::make_uniq
 PreferenceStore::~PreferenceStore() = default;
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
-    int value = defaultValue;
-    mImpl->Lookup(key, ValueType::Int, [&value](sqlite3_stmt* row) { value = sqlite3_column_int(row, 1); });
-    return value;
+    const CachedValue* value = mImpl->Lookup(key);
+    return value != nullptr && value->type == ValueType::Int ? value->integer : defaultValue;
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
-    mImpl->Write(key, ValueType::Int, [value](sqlite3_stmt* s, int index) { return sqlite3_bind_int(s, index, value); });
+    NewValue entry;
+    entry.type = ValueType::Int;
+    entry.integer = value;
+    mImpl->Write(key, entry);
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
-    float value = defaultValue;
-    mImpl->Lookup(key, ValueType::Float, [&value](sqlite3_stmt* row) {
-        // SQLite stores a NaN as NULL.
-        value = sqlite3_column_type(row, 1) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                                           : static_cast<float>(sqlite3_column_double(row, 1));
-    });
-    return value;
+    const CachedValue* value = mImpl->Lookup(key);
+    return value != nullptr && value->type == ValueType::Float ? value->real : defaultValue;
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
-    // float -> double -> float is exact, so the stored double gives back the same float.
-    mImpl->Write(key, ValueType::Float,
-                 [value](sqlite3_stmt* s, int index) { return sqlite3_bind_double(s, index, value); });
+    NewValue entry;
+    entry.type = ValueType::Float;
+    entry.real = value;
+    mImpl->Write(key, entry);
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    std::string value(defaultValue);
-    mImpl->Lookup(key, ValueType::String, [&value](sqlite3_stmt* row) {
-        // column_text before column_bytes: the byte count is of the text form.
-        const unsigned char* text = sqlite3_column_text(row, 1);
-        const int size = sqlite3_column_bytes(row, 1);
-        value = text != nullptr ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size))
-                                : std::string();
-    });
-    return value;
+    const CachedValue* value = mImpl->Lookup(key);
+    return value != nullptr && value->type == ValueType::String ? value->text : std::string(defaultValue);
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    mImpl->Write(key, ValueType::String, [value](sqlite3_stmt* s, int index) { return BindText(s, index, value); });
+    NewValue entry;
+    entry.type = ValueType::String;
+    entry.text = value;
+    mImpl->Write(key, entry);
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const { return mImpl->Has(key); }

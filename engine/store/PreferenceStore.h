@@ -12,6 +12,9 @@
 // that is the ordinary use of a get-with-default. Storage failures (disk full, I/O errors) are logged and
 // answered with the default; nothing throws.
 //
+// Reads answer from memory once a key has been read or written (a read of a known int or float costs no
+// SQLite call and no allocation); every write goes through to the file first.
+//
 // Use from the main thread only.
 #include <memory>
 #include <string>

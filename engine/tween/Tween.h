@@ -86,7 +86,8 @@ public:
     Self SetId(std::string id) { ApplyId(std::move(id)); return This(); }
     Self SetId(int id) { ApplyId(std::to_string(id)); return This(); }
     // Ties the tween's lifetime to `target` (used by Tweens::Kill(target)). Shortcuts set it for you;
-    // set it on delayed calls and counters whose callbacks reach into an object.
+    // set it on delayed calls and counters whose callbacks reach into an object. A shortcut given
+    // another target dies with either object.
     Self SetTarget(const Object* target) { ApplyTarget(target); return This(); }
     // When the delay has ended, before the first value is written.
     Self OnStart(std::function<void()> callback) { ApplyOnStart(std::move(callback)); return This(); }

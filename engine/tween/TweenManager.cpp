@@ -206,8 +206,9 @@ const TweenManager::Hot* TweenManager::Resolve(TweenHandle h) const {
     return Alive(h.index, h.generation) ? &HotAt(h.index) : nullptr;
 }
 
-bool TweenManager::TargetGone(const Hot& h) const {
-    return h.hasTarget && ObjectRegistry::Resolve(h.target) == nullptr;
+bool TweenManager::ObjectsGone(std::uint32_t index, const Hot& h) const {
+    if (h.hasTarget && ObjectRegistry::Resolve(h.target) == nullptr) return true;
+    return h.ownerApart && ObjectRegistry::Resolve(mCold[index].owner) == nullptr;
 }
 
 // ---- creation ----
@@ -243,6 +244,7 @@ TweenHandle TweenManager::CreateTransform(Transform& transform, TransformChannel
     TweenHandle handle = Allocate(Kind::Value);
     Hot& h = HotAt(handle.index);
     h.transform = &transform;
+    mCold[handle.index].owner = transform.Owner().Id();
     h.channel = channel;
     h.axis = static_cast<std::int8_t>(axis);
     h.components = axis < 0 ? 3 : 1;
@@ -282,12 +284,12 @@ TweenHandle TweenManager::CreateSequence() { return Allocate(Kind::Sequence); }
 
 bool TweenManager::IsActive(TweenHandle h) const {
     const Hot* r = Resolve(h);
-    return r && !TargetGone(*r);
+    return r && !ObjectsGone(h.index, *r);
 }
 
 bool TweenManager::IsPlaying(TweenHandle h) const {
     const Hot* r = Resolve(h);
-    return r && !r->paused && !TargetGone(*r);
+    return r && !r->paused && !ObjectsGone(h.index, *r);
 }
 
 void TweenManager::Kill(TweenHandle h, bool complete) {
@@ -315,6 +317,8 @@ void TweenManager::SetTarget(TweenHandle h, const Object* target) {
     if (Hot* r = Resolve(h)) {
         r->hasTarget = target != nullptr;
         r->target = target ? target->Id() : ObjectId{};
+        // A shortcut tied to another object (or to none) still writes its own transform.
+        r->ownerApart = r->transform && !(r->hasTarget && r->target == mCold[h.index].owner);
     }
 }
 void TweenManager::SetOnStart(TweenHandle h, std::function<void()> callback) {
@@ -468,7 +472,7 @@ void TweenManager::Update() {
             mActive[kept++] = entry;
             continue;
         }
-        if (TargetGone(h)) {
+        if (ObjectsGone(entry.index, h)) {
             Release(entry.index);
             continue;
         }
@@ -521,7 +525,7 @@ void TweenManager::Finish(std::uint32_t index) {
 
 void TweenManager::Advance(std::uint32_t index, double position) {
     Hot& h = HotAt(index);
-    if (TargetGone(h)) {
+    if (ObjectsGone(index, h)) {
         Release(index);
         return;
     }
@@ -670,7 +674,7 @@ void TweenManager::WriteFinal(std::uint32_t index, const Hot& h) {
 
 void TweenManager::CompleteRecord(std::uint32_t index) {
     Hot& h = HotAt(index);
-    if (TargetGone(h)) {
+    if (ObjectsGone(index, h)) {
         Release(index);
         return;
     }
@@ -738,7 +742,7 @@ bool TweenManager::IsTweening(std::string_view id) const {
     if (id.empty()) return false;
     for (std::uint32_t i = 0; i < mCold.size(); ++i) {
         const Hot& h = HotAt(i);
-        if (h.alive && mCold[i].id == id && !TargetGone(h)) return true;
+        if (h.alive && mCold[i].id == id && !ObjectsGone(i, h)) return true;
     }
     return false;
 }

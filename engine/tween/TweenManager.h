@@ -112,7 +112,10 @@ private:
     // frame only for what has an OnUpdate, a custom curve or a getter and setter.
     struct Hot {
         double position = 0.0;             // seconds since the record began, delay included
-        Transform* transform = nullptr;    // transform shortcuts write here; null: through Cold::access
+        // Transform shortcuts write here; null: through Cold::access. The transform lives as long as
+        // its object (Cold::owner), which is the target unless SetTarget chose another; then
+        // `ownerApart` has both checked before every write.
+        Transform* transform = nullptr;
         ObjectId target;
         std::uint32_t generation = 1;
         int loops = 1;
@@ -132,6 +135,7 @@ private:
         bool realTime : 1 = false;
         bool started : 1 = false;
         bool hasTarget : 1 = false;
+        bool ownerApart : 1 = false;
         bool inSequence : 1 = false;
         bool yoyo : 1 = false;
         bool hasCurve : 1 = false;
@@ -144,6 +148,7 @@ private:
         bool angles = false;         // Euler degrees: go the short way round
         bool hasFixedStart = false;  // counters: the start value is given, not read
         std::uint32_t parent = NoParent;
+        ObjectId owner;              // transform shortcuts: the object whose transform they move
         std::uint64_t serial = 0;    // creation order
         ValueAccess access;
         std::function<float(float)> curve;
@@ -179,7 +184,8 @@ private:
     void Release(std::uint32_t index);
     void Recycle(std::uint32_t index);
     void FlushReleased();
-    bool TargetGone(const Hot& h) const;
+    // The target, or the object whose transform a shortcut moves, was destroyed: the tween is dead.
+    bool ObjectsGone(std::uint32_t index, const Hot& h) const;
     bool Alive(std::uint32_t index, std::uint32_t generation) const;
 
     // Moves a record to `position` seconds since it began, firing what it passes; releases it when

@@ -1,12 +1,11 @@
 #include "game/ads/AdsManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/json/Parse.h"
 #include "game/analytics/GameEventLog.h"
 #include "game/data/SaveGameManager.h"
+#include "game/foundation/GamePause.h"
 #include "game/gameplay/GameManager.h"
-#include "game/screens/StateManager.h"
 
 namespace game {
 
@@ -67,7 +66,7 @@ bool AdsManager::ShowInterstitial01(Callback callback, const std::string& reason
     bool shown = IsInterstitialAvailabie();
     mRequests.push_back({"Interstitial", reason, shown});
     if (shown) {
-        engine::Time::SetTimeScale(0.0f);
+        GamePause::Hold(PauseReason::Ad);
         if (callback) callback(true);
     } else if (callback) {
         callback(false);
@@ -77,7 +76,7 @@ bool AdsManager::ShowInterstitial01(Callback callback, const std::string& reason
 }
 
 void AdsManager::ShowRewardVideo(Callback callback, const std::string& reason) {
-    engine::Time::SetTimeScale(0.0f);
+    GamePause::Hold(PauseReason::Ad);
     bool shown = IsRewardAvailable();
     mRequests.push_back({"RewardedVideo", reason, shown});
     if (!shown) {
@@ -101,12 +100,13 @@ void AdsManager::OnRewardAdsViewed(bool result) {
     mDataChanged = true;
 }
 
-void AdsManager::PauseGameAtBackground() { engine::Time::SetTimeScale(0.0f); }
+void AdsManager::PauseGameAtBackground() { GamePause::Hold(PauseReason::Background); }
 
 void AdsManager::ResumeGame() {
-    bool noPopup = !StateManager::IsInstanceValid() || StateManager::I().ShowingPopups().empty();
+    const bool noPopup = !GamePause::IsHeld(PauseReason::Popup);
     engine::Log::Warning(std::string("Resume Game ") + (noPopup ? "true" : "false"));
-    if (noPopup) engine::Time::SetTimeScale(1.0f);
+    // Only the ad lets go: a pop-up or the background keeps the game frozen.
+    GamePause::Release(PauseReason::Ad);
 }
 
 }  // namespace game

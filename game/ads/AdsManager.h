@@ -3,8 +3,9 @@
 // arrives this is a working stand-in with the final interface: it records every request (kind and
 // placement) and answers through a script that tests and tools set (SetScript): whether an
 // interstitial or a rewarded video is available and whether a video grants its reward. Answers come at
-// once. It pauses the game (time scale 0) around a shown ad and resumes it like the real manager:
-// time returns to 1 only when no pop-up is showing. It keeps its saved record ("ads":
+// once. It holds the game's time (GamePause's Ad reason) around a shown ad and lets go of it in
+// ResumeGame, so time runs again only when no pop-up (nor the background) holds it. It keeps its saved
+// record ("ads":
 // {"RewardAdsViewed": n}) in the mandatory save set.
 #include <functional>
 #include <string>

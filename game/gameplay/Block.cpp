@@ -10,12 +10,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextLabel3D.h"
 #include "engine/tween/Tweens.h"
+#include "game/audio/AudioSystem.h"
+#include "game/audio/VibrateManager.h"
 #include "game/foundation/ExtensionMethods.h"
 #include "game/gameplay/GPoolManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/online/FirebaseRemoteConfigMgr.h"
-#include "game/screens/AudioSystem.h"
-#include "game/screens/VibrateManager.h"
 
 namespace game {
 
@@ -229,14 +229,17 @@ void Block::Update() {
 
 void Block::OnTriggerStay(engine::Collider& other) {
     if (isMatching) return;
+    // A cube's boxes carry the cube (the cube template sets them), so the common contact, cube on cube,
+    // needs neither a tag compare nor a component search.
+    Block* otherBlock = other.User<Block>();
     engine::SceneObject& otherObject = other.GetSceneObject();
-    if (otherObject.CompareTag(kBlockTag)) {
+    if (otherBlock != nullptr || otherObject.CompareTag(kBlockTag)) {
         if (isShooting) {
             GameManager::I().ResetComboCount();
             EndFlight();
             PlayImpact(other);
         }
-        Block* otherBlock = otherObject.GetComponent<Block>();
+        if (otherBlock == nullptr) otherBlock = otherObject.GetComponent<Block>();
         if (otherBlock == nullptr) return;
         bool booster = isGold || isBlack;
         if (!(otherBlock->index == index || otherBlock->isGold || booster)) return;

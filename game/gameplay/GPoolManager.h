@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "game/foundation/SingletonMono.h"
 
 namespace engine {
 class Prefab;
-class SceneObject;
 }  // namespace engine
 
 namespace game {
@@ -56,6 +56,12 @@ public:
 
     // An active, top-level instance of the template; null (and an error) for a null template.
     engine::SceneObject* Spawn(const engine::Prefab* prefab);
+    // The spawned instance's component T; null for a null template or one whose root has no T.
+    template <class T>
+    T* SpawnWith(const engine::Prefab* prefab) {
+        engine::SceneObject* object = Spawn(prefab);
+        return object ? object->GetComponent<T>() : nullptr;
+    }
     void Despawn(engine::SceneObject* instance);
     // Returns every handed-out instance of one template.
     void DespawnAll(const engine::Prefab* prefab);

@@ -1,45 +1,29 @@
 #include "game/gameplay/GameManager.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
+#include <utility>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Prefab.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/json/Parse.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/store/PreferenceStore.h"
-#include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ads/AdsManager.h"
-#include "game/analytics/TrackingManager.h"
+#include "game/audio/AudioSystem.h"
 #include "game/data/GameData.h"
 #include "game/data/SaveGameManager.h"
+#include "game/data/SavedGameCodec.h"
 #include "game/gameplay/Block.h"
 #include "game/gameplay/BlockIndexController.h"
 #include "game/gameplay/GPoolManager.h"
 #include "game/online/FirebaseRemoteConfigMgr.h"
 #include "game/online/FirebaseServer.h"
-#include "game/screens/AudioSystem.h"
-#include "game/screens/StateCompliment.h"
-#include "game/screens/StateGame.h"
-#include "game/screens/StateManager.h"
-#include "game/screens/StateRating.h"
-#include "game/screens/VibrateManager.h"
 
 namespace game {
 
 using engine::Ref;
 using engine::SceneObject;
-using engine::Tween;
-using engine::Tweens;
 using engine::Vector2;
 using engine::Vector3;
 using engine::json::Value;
@@ -48,98 +32,28 @@ namespace {
 
 constexpr const char* kTag = "[GameManager]";
 
-// Seconds.
-constexpr float kArmDelay = 0.1f;
-constexpr float kArmGrow = 0.2f;
-constexpr float kWarningFadeBack = 0.2f;
-constexpr float kWarningLead = 0.2f;
-constexpr float kMatchEffectLife = 0.5f;  // real time
-constexpr float kComboEffectLife = 1.0f;  // game time
-// The danger warning's beats: seconds to red, then back to the calm colour. With the 0.2 s lead the
-// sequence lasts 3.94 s.
-struct Beat {
-    float toRed;
-    float back;
-};
-constexpr Beat kBeats[] = {{0.5f, 0.5f},   {0.4f, 0.4f},   {0.3f, 0.3f},   {0.2f, 0.2f},
-                           {0.15f, 0.1f}, {0.14f, 0.1f}, {0.13f, 0.1f}, {0.12f, 0.1f}};
-// Revive clearing: cubes nearer than this z explode, one every 0.1 s of real time.
-constexpr float kReviveClearZ = -1.0f;
-constexpr float kReviveClearStep = 0.1f;
 // The booster buttons sit this many canvas units beside their world anchors.
 constexpr float kBoosterButtonShift = 15.0f;
-// Premade opening layout: four rows of four, dropped from 7 units above their places, each 0.1 s
-// later than the one before, at height 1.
-constexpr int kPremadeRows = 4;
-constexpr int kPremadeColumns = 4;
-constexpr float kPremadeDropHeight = 7.0f;
-constexpr float kPremadeHeight = 1.0f;
-constexpr float kPremadeDropTime = 1.0f;
-constexpr float kPremadeDropStep = 0.1f;
-// A merge places the new cube this much above the pair's centre.
-constexpr float kMergeRise = 0.5f;
-// Passes of pairing per report.
-constexpr int kMaxPairingPasses = 11;
-// The highest cube index at the start of a game: merges up to value 64 are no new highest.
-constexpr int kStartHighestIndex = 5;
-// A milestone pop-up opens for a new highest more than this many indices above the window's bottom.
-constexpr int kMilestoneAboveBot = 6;
-// "createBlock" events are sent for new cubes of these indices, once per install each.
-constexpr int kCreateBlockFirst = 8;
-constexpr int kCreateBlockLast = 14;
-// Booster use counters send an event at these counts.
-constexpr int kBoosterEventEvery = 2;
-constexpr int kBoosterEventLast = 12;
-
-double ValueOf(int index) { return std::pow(2.0, index + 1); }
-
-StateGame* Hud() {
-    if (!StateManager::IsInstanceValid()) return nullptr;
-    return StateManager::I().StateGame.Get();
-}
-
-bool IsNumberOrAbsent(const Value& object, const char* key) {
-    const Value* member = object.Find(key);
-    return member == nullptr || member->IsNumber();
-}
-
-// Absent members read as 0, like the document's readers always have.
-double ReadDouble(const Value& object, const char* key) {
-    const Value* member = object.Find(key);
-    return member ? member->AsDouble(0.0) : 0.0;
-}
-
-// Whole numbers; a real is truncated, one beyond the int range reads as `outOfRange`.
-int ReadInt(const Value& object, const char* key, int outOfRange) {
-    const Value* member = object.Find(key);
-    if (member == nullptr) return 0;
-    double d = member->AsDouble(0.0);
-    if (!(d > static_cast<double>(std::numeric_limits<int>::min()) - 1.0 &&
-          d < static_cast<double>(std::numeric_limits<int>::max()) + 1.0)) {
-        return outOfRange;
-    }
-    return static_cast<int>(d);
-}
-
-float ReadFloat(const Value& object, const char* key) {
-    const Value* member = object.Find(key);
-    return member ? member->AsFloat(0.0f) : 0.0f;
-}
-
-bool InBox(Vector3 p, Vector3 min, Vector3 max) {
-    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z;
-}
 
 }  // namespace
 
 GameManager::GameManager()
-    : soundCombo{"combo00", "combo01", "combo02", "combo03", "combo04"},
-      currentGameData(Value::MakeObject()) {}
+    : currentGameData(Value::MakeObject()),
+      launcher(*this, lane, BlockPrefab, InitPos, Director),
+      danger(*this, InitPos, BoxOverlap, SpriteWarning, WarningNormal, WarningRed, [this] { OnWarningComplete(); }),
+      merge(lane, launcher, listeners, BlockPrefab, MatchEffect, ComboEffect,
+            [this](int highest) {
+                CheckAndPostScore(highest);
+                GetMyRankAndUpdateGameUI();
+            }),
+      boosters(lane, launcher, merge, listeners),
+      clearing(lane, launcher),
+      opening(lane, BlockPrefab, StartPos, Offset) {}
 
-Block* GameManager::CurrentInitBlock() const { return _currentInitBlock.Get(); }
+void GameManager::AddListener(IGameListener& listener) { listeners.Add(listener); }
 
 void GameManager::Awake() {
-    AdsManager::I().RegisterSaveData();
+    // The scene registers the ads record before it makes the game, so both save sets load whole here.
     SaveGameManager::I().Load(true, true);
     if (engine::Engine::HasCurrent()) {
         engine::Engine& engine = engine::Engine::Current();
@@ -148,12 +62,11 @@ void GameManager::Awake() {
     }
     AudioSystem::Init();
     ResetSpawnWindow();
-    engine::Log::SetEnabled(false);
 }
 
 void GameManager::Start() {
-    _matchingBlock.clear();
-    _blocks.clear();
+    merge.ClearMatching();
+    lane.Clear();
     PlaceBoosterButtons();
 }
 
@@ -215,27 +128,25 @@ void GameManager::OnPlayClicked() {
 void GameManager::StartNewGame() {
     ResetInterTimeCounter();
     // A pending re-arm lands now, so its cube is returned below with the others.
-    Tweens::Complete(kCreateInitBlockId);
+    Launcher::CompletePendingRearm();
     gameDuration = 0.0f;
-    highestIndex = kStartHighestIndex;
+    merge.SetHighestIndex(MergeResolver::kStartHighestIndex);
     ResetSpawnWindow();
     reviveTime = 0;
-    comboCount = 0;
+    merge.ResetComboCount();
     // The old game's warning must not end the new one.
-    if (isDanger) CancelWarning();
-    isDanger = false;
+    if (danger.IsDanger()) danger.Calm();
     isFinish = false;
     ReturnAllCubes();
-    score = 0.0;
-    if (StateGame* hud = Hud()) hud->OnStartNewGame();
+    merge.SetScore(0.0);
+    listeners.Notify(&IGameListener::OnNewGame);
     CreatePreGame();
-    CreateInitBlock(-1);
+    launcher.CreateInitBlock(-1);
 }
 
 void GameManager::Restart() {
-    if (score > GameData::GetHighestScore()) GameData::SetHighestScore(score);
-    isDanger = false;
-    CancelWarning();
+    if (Score() > GameData::GetHighestScore()) GameData::SetHighestScore(Score());
+    danger.Calm();
     GameData::OnStartNewGame();
     CheckAndPostScore();
     ClearGameData();
@@ -243,107 +154,33 @@ void GameManager::Restart() {
 }
 
 void GameManager::ReturnAllCubes() {
+    launcher.ReturnWaiting();
     GPoolManager& pool = GPoolManager::I();
-    if (Block* waiting = _currentInitBlock.Get()) pool.Despawn(&waiting->GetSceneObject());
-    _currentInitBlock.Reset();
-    for (const Ref<Block>& block : _blocks) {
+    for (const Ref<Block>& block : lane.All()) {
         if (block) pool.Despawn(&block->GetSceneObject());
     }
-    _blocks.clear();
+    lane.Clear();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Arming, aiming, shooting
 
-void GameManager::CreateInitBlock(int i) {
-    SceneObject* object = GPoolManager::I().Spawn(BlockPrefab);
-    Block* block = object ? object->GetComponent<Block>() : nullptr;
-    if (block == nullptr) {
-        engine::Log::Error(std::string(kTag) + ">>CreateInitBlock>>the cube template has no Block");
-        return;
-    }
-    object->SetActive(true);
-    _currentInitBlock = block;
-    object->GetTransform().SetPosition(InitPos);
-    BlockIndexController& window = BlockIndexController::I();
-    if (i < window.BotLimit()) i = window.ValidIndex();
-    block->OnInit(i);
+void GameManager::OnTouchDown(Vector2 pointer) { launcher.OnTouchDown(pointer); }
 
-    if (SceneObject* director = Director.Get()) {
-        director->SetActive(true);
-        engine::Transform& t = director->GetTransform();
-        Vector3 scale = t.LocalScale();
-        t.SetLocalScale({0.0f, scale.y, scale.z});
-        Tweens::Kill(t);
-        Tween::Scale(t, Vector3{1.0f, scale.y, scale.z}, kArmGrow).SetDelay(kArmDelay).SetEase(engine::Ease::OutBack);
-    }
+void GameManager::OnTouchMove(Vector2 pointer) { launcher.OnTouchMove(pointer, isFinish); }
 
-    engine::Transform& t = object->GetTransform();
-    t.SetLocalScale(Vector3::Zero());
-    Ref<Block> handle = block;
-    Tween::Scale(t, 1.0f, kArmGrow).SetDelay(kArmDelay).SetEase(engine::Ease::OutBack).OnComplete([handle] {
-        if (handle) handle->SetCanShoot(true);
-    });
-}
-
-void GameManager::OnTouchDown(Vector2 pointer) {
-    _mouseState = true;
-    previouseMousePos = pointer;
-}
-
-void GameManager::OnTouchMove(Vector2 pointer) {
-    UpdateCurrentBlockPos(pointer);
-    previouseMousePos = pointer;
-}
-
-void GameManager::UpdateCurrentBlockPos(Vector2 pointer) {
-    Block* block = _currentInitBlock.Get();
-    if (block == nullptr || !_mouseState || isFinish || !block->CanShoot()) return;
-    engine::Transform& t = block->GetTransform();
-    Vector3 p = t.Position();
-    // Pixels straight to world units: no scaling by screen size or density.
-    p.x = std::clamp(p.x + (pointer.x - previouseMousePos.x) * kDragUnitsPerPixel, -kDragLimit, kDragLimit);
-    t.SetPosition(p);
-}
+void GameManager::UpdateCurrentBlockPos(Vector2 pointer) { launcher.UpdateCurrentBlockPos(pointer, isFinish); }
 
 void GameManager::OnTouchUp(Vector2 /*pointer*/) {
-    _mouseState = false;
-    Block* block = _currentInitBlock.Get();
-    if (block != nullptr && block->CanShoot() && !isFinish && !_disableTouch) Shoot();
+    if (launcher.OnTouchUp() && !isFinish && !launcher.DisableTouch()) Shoot();
 }
 
 void GameManager::Shoot() {
-    Block* block = _currentInitBlock.Get();
+    Block* block = launcher.CurrentInitBlock();
     if (block == nullptr) return;
-    AudioSystem::playEffect("se_blockdown", 1.0f);
-    block->OnShoot();
-    if (block->IsGold()) {
-        GameData::IncreaseBoosterRainbow(-1);
-        if (StateGame* hud = Hud()) hud->EndTut();
-        TrackingManager::I().TrackEvent("UseGoldBooster");
-        CountBoosterUse("useGoldHint");
-    }
-    if (block->IsBlack()) {
-        GameData::IncreaseBoosterBoom(-1);
-        if (StateGame* hud = Hud()) hud->EndTut();
-        TrackingManager::I().TrackEvent("UseBlackBooster");
-        CountBoosterUse("useBlackHint");
-    }
-    _blocks.emplace_back(block);
-    _currentInitBlock.Reset();
-    // Game time: the re-arm waits while a pop-up holds the time scale at 0.
-    Tweens::DelayedCall(kRearmDelay, [this] { CreateInitBlock(-1); }).SetId(kCreateInitBlockId).SetTarget(this);
-    if (Director) Director->SetActive(false);
-}
-
-// The counter and its milestone events: useGoldHint2, useGoldHint4, ... useGoldHint12.
-void GameManager::CountBoosterUse(const char* counterKey) {
-    engine::PreferenceStore& store = engine::PreferenceStore::Current();
-    int count = store.GetInt(counterKey, 0) + 1;
-    store.SetInt(counterKey, count);
-    if (count % kBoosterEventEvery == 0 && count >= kBoosterEventEvery && count <= kBoosterEventLast) {
-        TrackingManager::I().TrackEvent(std::string(counterKey) + std::to_string(count));
-    }
+    launcher.Launch(*block);
+    boosters.OnShot(*block);
+    launcher.HandOver(*block);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -351,41 +188,21 @@ void GameManager::CountBoosterUse(const char* counterKey) {
 
 void GameManager::Update() {
     intersTimeCounter += engine::Time::UnscaledDeltaTime();
-    if (isFinish || _disableTouch) return;
-    if (Block* block = _currentInitBlock.Get(); block && Director) {
-        engine::Transform& t = Director->GetTransform();
-        Vector3 p = t.Position();
-        p.x = block->GetTransform().Position().x;
-        t.SetPosition(p);
-    }
-    engine::physics::PhysicsWorld* physics = engine::physics::PhysicsWorld::Find();
-    if (physics == nullptr) return;
-    for (engine::Collider* collider :
-         physics->OverlapBox(InitPos, kDangerHalfExtents, engine::Quaternion::Identity(), BoxOverlap)) {
-        Block* block = collider->GetSceneObject().GetComponent<Block>();
-        if (block == nullptr || block->IsShooting()) continue;
-        if (!isDanger) {
-            isDanger = true;
-            PlaySequenceWarning();
-        }
-        return;
-    }
-    if (isDanger) {
-        isDanger = false;
-        CancelWarning();
-    }
+    if (isFinish || launcher.DisableTouch()) return;
+    launcher.GuideFollows();
+    danger.Watch();
 }
 
 void GameManager::OnApplicationPause(bool paused) {
     if (!paused || !isStarted || isFinish) return;
     SaveGame();
     GameData::IncreaseSession();
-    AdsManager::I().ShowInterstitial([](bool) {}, "splashAd", false, "LOADING...");
+    listeners.Notify(&IGameListener::OnLeftMidGame);
 }
 
 void GameManager::ResetInterTimeCounter() {
     intersTimeCounter = 0.0f;
-    StateManager::I().ResetInterGeneralTimerCounter();
+    listeners.Notify(&IGameListener::OnInterstitialTimersReset);
 }
 
 bool GameManager::CanShowIntersGame() const {
@@ -404,7 +221,7 @@ Vector3 GameManager::GetDirection(const Block& block) const {
     Vector3 from = block.GetTransform().Position();
     const Block* nearest = nullptr;
     float nearestDistance = 0.0f;
-    for (const Ref<Block>& candidate : _blocks) {
+    for (const Ref<Block>& candidate : lane.All()) {
         const Block* other = candidate.Get();
         if (other == nullptr || other == &block || other->Index() != block.Index()) continue;
         Vector3 to = other->GetTransform().Position();
@@ -421,150 +238,15 @@ Vector3 GameManager::GetDirection(const Block& block) const {
 // ---------------------------------------------------------------------------------------------
 // Merging and scoring
 
-void GameManager::AddMatchBlock(Block* b) {
-    if (b == nullptr) return;
-    if (std::find(_matchingBlock.begin(), _matchingBlock.end(), Ref<Block>(b)) != _matchingBlock.end()) return;
-    _matchingBlock.emplace_back(b);
-    for (int pass = 0; pass < kMaxPairingPasses; ++pass) {
-        if (_matchingBlock.size() < 2) return;
-        // A pass that finds no pair changes nothing, so the passes left would find none either.
-        if (!CheckMatchingBlockAndMatchThem().first) return;
-    }
-}
-
-std::pair<Ref<Block>, Ref<Block>> GameManager::CheckMatchingBlockAndMatchThem() {
-    // Entries whose object is gone (a scene load) can never pair.
-    std::erase_if(_matchingBlock, [](const Ref<Block>& entry) { return !entry; });
-    for (std::size_t i = 0; i + 1 < _matchingBlock.size(); ++i) {
-        Block* a = _matchingBlock[i].Get();
-        for (std::size_t j = i + 1; j < _matchingBlock.size(); ++j) {
-            Block* b = _matchingBlock[j].Get();
-            if (b->MatchBlock() != a) continue;
-            std::pair<Ref<Block>, Ref<Block>> pair{Ref<Block>(b), Ref<Block>(a)};
-            MergePair(b, a);
-            return pair;
-        }
-    }
-    return {};
-}
-
-void GameManager::MergePair(Block* b, Block* a) {
-    Vector3 p = (a->GetTransform().Position() + b->GetTransform().Position()) * 0.5f;
-    b->OnMatch();
-    a->OnMatch();
-    RemoveFromMatching(b);
-    RemoveFromMatching(a);
-    RemoveFromBlocks(b);
-    RemoveFromBlocks(a);
-    int k = b->Index();
-    score += ValueOf(k + 1);
-    if (StateGame* hud = Hud()) hud->UpdateScoreText();
-    GPoolManager& pool = GPoolManager::I();
-    pool.Despawn(&b->GetSceneObject());
-    pool.Despawn(&a->GetSceneObject());
-
-    Vector3 at = p + Vector3{0.0f, kMergeRise, 0.0f};
-    SceneObject* object = pool.Spawn(BlockPrefab);
-    if (Block* merged = object ? object->GetComponent<Block>() : nullptr) {
-        merged->OnInit(k + 1);
-        object->GetTransform().SetPosition(at);
-        merged->OnInitAfterMatch();
-        _blocks.emplace_back(merged);
-    }
-    VibrateManager::I().Haptic(HapticTypes::MediumImpact);
-    if (SceneObject* effect = pool.Spawn(MatchEffect)) {
-        effect->GetTransform().SetPosition(p);
-        Ref<SceneObject> handle = effect;
-        Tweens::DelayedCall(
-            kMatchEffectLife,
-            [handle] {
-                if (handle) GPoolManager::I().Despawn(handle.Get());
-            },
-            true);
-    }
-    if (k + 1 > highestIndex) OnNewHighest(k + 1, at);
-    AudioSystem::playEffect(soundCombo[static_cast<std::size_t>(std::min(comboCount, 4))], 1.0f);
-    ++comboCount;
-}
-
-void GameManager::OnNewHighest(int newIndex, Vector3 at) {
-    highestIndex = newIndex;
-    // The boards rank the highest index, not the points.
-    CheckAndPostScore(newIndex);
-    GetMyRankAndUpdateGameUI();
-    if (newIndex <= BlockIndexController::I().BotLimit() + kMilestoneAboveBot) return;
-    StateCompliment::Index = newIndex;
-    StateManager::I().LoadPopup(StateRating::CanShowRating() ? "Rating" : "Compliment", true);
-    _disableTouch = true;
-    if (SceneObject* effect = GPoolManager::I().Spawn(ComboEffect)) {
-        effect->GetTransform().SetPosition(at);
-        Ref<SceneObject> handle = effect;
-        // Game time: the burst waits while the pop-up holds the game.
-        Tweens::DelayedCall(kComboEffectLife, [handle] {
-            if (handle) GPoolManager::I().Despawn(handle.Get());
-        });
-    }
-    std::string key = "match" + std::to_string(newIndex);
-    engine::PreferenceStore& store = engine::PreferenceStore::Current();
-    if (!store.HasKey(key) && newIndex >= kCreateBlockFirst && newIndex <= kCreateBlockLast) {
-        store.SetInt(key, 1);
-        TrackingManager::I().TrackEvent("createBlock" + std::to_string(newIndex));
-    }
-}
-
-void GameManager::RemoveFromBlocks(const Block* block) {
-    auto it = std::find_if(_blocks.begin(), _blocks.end(), [block](const Ref<Block>& b) { return b.Get() == block; });
-    if (it != _blocks.end()) _blocks.erase(it);
-}
-
-void GameManager::RemoveFromMatching(const Block* block) {
-    std::erase_if(_matchingBlock, [block](const Ref<Block>& b) { return b.Get() == block; });
-}
+void GameManager::AddMatchBlock(Block* b) { merge.AddMatchBlock(b); }
 
 // ---------------------------------------------------------------------------------------------
 // Danger warning, game over, revive
 
-void GameManager::PlaySequenceWarning() {
-    SequenceSprite = engine::Sequence::Create();
-    engine::SpriteRenderer* sprite = SpriteWarning.Get();
-    if (sprite != nullptr) {
-        Tweens::Kill(sprite);
-        sprite->SetColor(WarningNormal);
-    }
-    SequenceSprite.AppendInterval(kWarningLead);
-    if (sprite != nullptr) {
-        auto colorTo = [sprite](engine::Color end, float seconds) {
-            return Tween::To(
-                sprite, [sprite] { return sprite->GetColor(); }, [sprite](engine::Color c) { sprite->SetColor(c); },
-                end, seconds);
-        };
-        for (const Beat& beat : kBeats) {
-            SequenceSprite.Append(
-                colorTo(WarningRed, beat.toRed).OnStart([] { AudioSystem::playEffect("eff_common_btn_01", 1.0f); }));
-            SequenceSprite.Append(colorTo(WarningNormal, beat.back));
-        }
-    } else {
-        float total = 0.0f;
-        for (const Beat& beat : kBeats) total += beat.toRed + beat.back;
-        SequenceSprite.AppendInterval(total);
-    }
-    SequenceSprite.OnComplete([this] { OnWarningComplete(); }).SetTarget(this);
-}
-
-void GameManager::CancelWarning() {
-    SequenceSprite.Kill(false);
-    engine::SpriteRenderer* sprite = SpriteWarning.Get();
-    if (sprite == nullptr) return;
-    Tweens::Kill(sprite);
-    Tween::To(
-        sprite, [sprite] { return sprite->GetColor(); }, [sprite](engine::Color c) { sprite->SetColor(c); },
-        WarningNormal, kWarningFadeBack);
-}
+void GameManager::PlaySequenceWarning() { danger.PlaySequenceWarning(); }
 
 void GameManager::OnWarningComplete() {
-    StateManager& screens = StateManager::I();
-    screens.EnableShield();
-    screens.LoadPopup("Continue", true);
+    listeners.Notify(&IGameListener::OnContinueOffered);
     isFinish = true;
     GameData::OnStartNewGame();
     CheckAndPostScore();
@@ -578,107 +260,44 @@ void GameManager::OnContinue() {
 }
 
 void GameManager::TerminateBlockOnContinue() {
-    _removeBuffer.clear();
-    for (const Ref<Block>& block : _blocks) {
-        if (block && block->GetTransform().Position().z < kReviveClearZ) _removeBuffer.push_back(block);
-    }
-    int k = 0;
-    for (const Ref<Block>& block : _removeBuffer) {
-        if (!block) continue;
-        RemoveFromBlocks(block.Get());
-        block->Terminate(kReviveClearStep * static_cast<float>(k), true);
-        ++k;
-    }
-    _removeBuffer.clear();
+    clearing.TerminateBlockOnContinue();
     isFinish = false;
 }
 
-void GameManager::Terminate() {
-    int botLimit = BlockIndexController::I().BotLimit();
-    _removeBuffer.clear();
-    for (const Ref<Block>& block : _blocks) {
-        if (block && block->Index() < botLimit) _removeBuffer.push_back(block);
-    }
-    for (const Ref<Block>& block : _removeBuffer) {
-        if (!block) continue;
-        RemoveFromBlocks(block.Get());
-        block->Terminate(0.0f, true);
-    }
-    _removeBuffer.clear();
-    if (Block* waiting = _currentInitBlock.Get(); waiting && waiting->Index() < botLimit) {
-        waiting->SetIndex(botLimit);
-        waiting->UpdateBlockBaseOnIndex();
-    }
-}
+void GameManager::Terminate() { clearing.Terminate(); }
 
 // ---------------------------------------------------------------------------------------------
 // Boosters
 
-void GameManager::UseGoldHint() {
-    Block* block = _currentInitBlock.Get();
-    if (block == nullptr || block->IsGold() || block->IsBlack()) return;
-    block->TranformToGold();
-    if (StateGame* hud = Hud()) hud->ShowRainbowTut();
-}
+void GameManager::UseGoldHint() { boosters.UseGoldHint(); }
 
-void GameManager::UseBlackHint() {
-    Block* block = _currentInitBlock.Get();
-    if (block == nullptr || block->IsGold() || block->IsBlack()) return;
-    block->TranformToBlack();
-    if (StateGame* hud = Hud()) hud->ShowBoomTut();
-}
+void GameManager::UseBlackHint() { boosters.UseBlackHint(); }
 
-void GameManager::CancelUseBooster() {
-    if (Block* block = _currentInitBlock.Get()) block->TranformBack();
-}
+void GameManager::CancelUseBooster() { boosters.CancelUseBooster(); }
 
-void GameManager::BlackHitWall(Block* black) {
-    if (black == nullptr) return;
-    RemoveFromBlocks(black);
-    black->PrepairToBeDespawn();
-    black->Terminate(0.0f, true);
-}
+void GameManager::BlackHitWall(Block* black) { boosters.BlackHitWall(black); }
 
-void GameManager::BlackHitBlock(Block* black, Block* otherBlock) {
-    if (black == nullptr || otherBlock == nullptr) return;
-    score += ValueOf(otherBlock->Index());
-    if (StateGame* hud = Hud()) hud->UpdateScoreText();
-    RemoveFromBlocks(otherBlock);
-    RemoveFromBlocks(black);
-    otherBlock->PrepairToBeDespawn();
-    black->PrepairToBeDespawn();
-    black->Terminate(0.0f, true);
-    otherBlock->Terminate(0.0f, false);
-}
+void GameManager::BlackHitBlock(Block* black, Block* otherBlock) { boosters.BlackHitBlock(black, otherBlock); }
 
 // ---------------------------------------------------------------------------------------------
 // Saved game in progress, premade start
 
 void GameManager::SaveGame() {
     currentGameData = Value::MakeObject();
-    if (isFinish || score == 0.0 || !isStarted) return;
-    Value blocks = Value::MakeArray();
-    for (const Ref<Block>& block : _blocks) {
+    if (isFinish || Score() == 0.0 || !isStarted) return;
+    SavedGame saved;
+    for (const Ref<Block>& block : lane.All()) {
         if (!block) continue;
-        Vector3 p = block->GetTransform().Position();
-        Vector3 r = block->GetTransform().LocalEulerAngles();
-        Value entry = Value::MakeObject();
-        entry.Set("posX", p.x);
-        entry.Set("posY", p.y);
-        entry.Set("posZ", p.z);
-        entry.Set("rotX", r.x);
-        entry.Set("rotY", r.y);
-        entry.Set("rotZ", r.z);
-        entry.Set("index", block->Index());
-        blocks.Push(std::move(entry));
+        saved.blocks.push_back(
+            {block->GetTransform().Position(), block->GetTransform().LocalEulerAngles(), block->Index()});
     }
-    Block* waiting = _currentInitBlock.Get();
-    currentGameData.Set("gameDuration", gameDuration);
-    currentGameData.Set("score", score);
-    currentGameData.Set("currentNumIndex", waiting ? waiting->Index() : -1);
-    currentGameData.Set("blocks", std::move(blocks));
-    currentGameData.Set("highestIndex", highestIndex);
-    currentGameData.Set("reviveTime", reviveTime);
+    Block* waiting = launcher.CurrentInitBlock();
+    saved.gameDuration = gameDuration;
+    saved.score = Score();
+    saved.currentNumIndex = waiting ? waiting->Index() : -1;
+    saved.highestIndex = HighestIndex();
+    saved.reviveTime = reviveTime;
+    currentGameData = SavedGameCodec::Encode(saved);
     SaveGameData();
 }
 
@@ -686,141 +305,43 @@ void GameManager::SaveGameData() { GameData::SaveGame(currentGameData.Dump()); }
 
 void GameManager::ClearGameData() { GameData::SaveGame(""); }
 
-bool GameManager::ValidateGameData(std::string& reason) const {
-    const Value& doc = currentGameData;
-    if (!doc.IsObject()) {
-        reason = "the document is not an object";
-        return false;
-    }
-    for (const char* key : {"gameDuration", "score", "currentNumIndex", "highestIndex", "reviveTime"}) {
-        if (!IsNumberOrAbsent(doc, key)) {
-            reason = std::string("\"") + key + "\" is not a number";
-            return false;
-        }
-    }
-    const Value* blocks = doc.Find("blocks");
-    if (blocks == nullptr) return true;
-    if (!blocks->IsArray()) {
-        reason = "\"blocks\" is not an array";
-        return false;
-    }
-    for (std::size_t n = 0; n < blocks->Size(); ++n) {
-        const Value& entry = blocks->At(n);
-        if (!entry.IsObject()) {
-            reason = "cube " + std::to_string(n) + " is not an object";
-            return false;
-        }
-        for (const char* key : {"posX", "posY", "posZ", "rotX", "rotY", "rotZ", "index"}) {
-            if (!IsNumberOrAbsent(entry, key)) {
-                reason = "cube " + std::to_string(n) + ": \"" + key + "\" is not a number";
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 void GameManager::RestoreGame() {
-    std::string reason;
-    if (!ValidateGameData(reason)) {
-        engine::Log::Error(std::string(kTag) + ">>RestoreGame>>saved game unusable, new game: " + reason);
+    SavedGameResult parsed = SavedGameCodec::Parse(currentGameData, ArenaMin, ArenaMax);
+    if (!parsed.usable) {
+        engine::Log::Error(std::string(kTag) + ">>RestoreGame>>saved game unusable, new game: " + parsed.unusable);
         ClearGameData();
         currentGameData = Value::MakeObject();
         StartNewGame();
         return;
     }
-    const Value& doc = currentGameData;
-    auto dropped = [](const std::string& what) {
+    for (const std::string& what : parsed.dropped) {
         engine::Log::Error(std::string(kTag) + ">>RestoreGame>>dropped " + what);
-    };
-
-    score = ReadDouble(doc, "score");
-    if (!(score >= 0.0) || std::isinf(score)) {
-        dropped("score " + std::to_string(score));
-        score = 0.0;
     }
-    reviveTime = ReadInt(doc, "reviveTime", -1);
-    if (reviveTime < 0) {
-        dropped("revive count " + std::to_string(reviveTime));
-        reviveTime = 0;
-    }
+    const SavedGame& saved = parsed.game;
+    merge.SetScore(saved.score);
+    reviveTime = saved.reviveTime;
     // A re-arm still pending from before the pause would add a second waiting cube.
-    Tweens::KillById(kCreateInitBlockId, false);
+    Launcher::KillPendingRearm();
     ReturnAllCubes();
-    highestIndex = ReadInt(doc, "highestIndex", -1);
-    if (highestIndex < 0 || highestIndex > kMaxIndex) {
-        dropped("highest index " + std::to_string(highestIndex));
-        highestIndex = kStartHighestIndex;
-    }
-    if (const Value* blocks = doc.Find("blocks")) {
-        std::size_t n = 0;
-        for (const Value& entry : blocks->Elements()) {
-            if (n++ == kMaxRestoredBlocks) {
-                dropped(std::to_string(blocks->Size() - kMaxRestoredBlocks) + " cubes over the limit of " +
-                        std::to_string(kMaxRestoredBlocks));
-                break;
-            }
-            Vector3 pos{ReadFloat(entry, "posX"), ReadFloat(entry, "posY"), ReadFloat(entry, "posZ")};
-            Vector3 rot{ReadFloat(entry, "rotX"), ReadFloat(entry, "rotY"), ReadFloat(entry, "rotZ")};
-            int index = ReadInt(entry, "index", -1);
-            if (index < 0 || index > kMaxIndex) {
-                dropped("cube " + std::to_string(n - 1) + " of index " + std::to_string(index));
-                continue;
-            }
-            if (!InBox(pos, ArenaMin, ArenaMax)) {
-                dropped("cube " + std::to_string(n - 1) + " outside the arena");
-                continue;
-            }
-            if (index > highestIndex) highestIndex = index;
-            RestoreBlock(pos, rot, index);
-        }
-    }
+    merge.SetHighestIndex(saved.highestIndex);
+    for (const SavedCube& cube : saved.blocks) RestoreBlock(cube.pos, cube.rot, cube.index);
     BlockIndexController::I().OnHighestIndexChange();
-    int current = ReadInt(doc, "currentNumIndex", -2);
-    if (current < -1 || current > kMaxIndex) {
-        dropped("waiting cube of index " + std::to_string(current));
-        current = -1;
-    }
-    CreateInitBlock(current);
-    if (StateGame* hud = Hud()) hud->OnStartNewGame();
+    launcher.CreateInitBlock(saved.currentNumIndex);
+    listeners.Notify(&IGameListener::OnNewGame);
     Terminate();
 }
 
 void GameManager::RestoreBlock(Vector3 pos, Vector3 rot, int index) {
-    SceneObject* object = GPoolManager::I().Spawn(BlockPrefab);
-    Block* block = object ? object->GetComponent<Block>() : nullptr;
+    Block* block = GPoolManager::I().SpawnWith<Block>(BlockPrefab);
     if (block == nullptr) return;
-    object->GetTransform().SetPosition(pos);
+    block->GetTransform().SetPosition(pos);
     block->OnInit(index);
     block->OnInitAferRestore(rot);
-    _blocks.emplace_back(block);
+    lane.Add(block);
 }
 
-void GameManager::CreatePreGame() {
-    for (int i = 0; i < kPremadeRows; ++i) {
-        for (int j = 0; j < kPremadeColumns; ++j) {
-            Vector3 pos{StartPos.x + Offset * static_cast<float>(j), kPremadeHeight,
-                        StartPos.z - Offset * static_cast<float>(i)};
-            Premap(pos, Vector3::Zero(), kPremadeRows - 1 - i, i + j);
-        }
-    }
-}
+void GameManager::CreatePreGame() { opening.CreatePreGame(); }
 
-void GameManager::Premap(Vector3 pos, Vector3 rot, int index, int i) {
-    SceneObject* object = GPoolManager::I().Spawn(BlockPrefab);
-    Block* block = object ? object->GetComponent<Block>() : nullptr;
-    if (block == nullptr) return;
-    object->GetTransform().SetPosition(pos + Vector3{0.0f, kPremadeDropHeight, 0.0f});
-    block->OnInit(index);
-    block->OnInitAferRestore(rot);
-    block->OnPremap();
-    Ref<Block> handle = block;
-    Tween::Move(object->GetTransform(), pos, kPremadeDropTime + kPremadeDropStep * static_cast<float>(i))
-        .SetEase(engine::Ease::OutBounce)
-        .OnComplete([handle] {
-            if (handle) handle->AfterPremap();
-        });
-    _blocks.emplace_back(block);
-}
+void GameManager::Premap(Vector3 pos, Vector3 rot, int index, int i) { opening.Premap(pos, rot, index, i); }
 
 }  // namespace game

@@ -1,9 +1,10 @@
 #pragma once
-// The gameplay controller: owns every cube in play, arms the cube that waits at the launch point,
-// moves it sideways while the player drags, shoots it when the player lets go and re-arms 0.3 s of game
-// time later, tests the danger zone at the launch line every frame, merges equal cubes and scores them,
-// runs the danger warning, game over and revive, the boosters, the saved game in progress and the
-// premade opening layout.
+// The gameplay controller: the coordinator of a game, from Play to game over, revive and restart, and
+// of the saved game in progress. It hands the rest to its parts, each owning its own state: the cubes
+// on the lane (LaneCubes), arming, aiming and shooting (Launcher), the danger zone and its warning
+// (DangerWatch), merging and scoring (MergeResolver), the boosters (Boosters), revive and spawn-window
+// clearing (LaneClearing) and the premade opening layout (OpeningLayout). The screens and the ads hear
+// it through the listeners registered with AddListener.
 //
 // World axes: x sideways (right is +x), y up, z away from the player; cubes are shot along +z from
 // InitPos. Drag: 0.01 world units per screen pixel of horizontal pointer motion, clamped to x in -2..2.
@@ -14,7 +15,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -23,9 +23,17 @@
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/json/Value.h"
-#include "engine/tween/Sequence.h"
+#include "game/data/SavedGameCodec.h"
 #include "game/foundation/SingletonMono.h"
 #include "game/gameplay/BlockColor.h"
+#include "game/gameplay/Boosters.h"
+#include "game/gameplay/DangerWatch.h"
+#include "game/gameplay/GameListeners.h"
+#include "game/gameplay/LaneClearing.h"
+#include "game/gameplay/LaneCubes.h"
+#include "game/gameplay/Launcher.h"
+#include "game/gameplay/MergeResolver.h"
+#include "game/gameplay/OpeningLayout.h"
 
 namespace engine {
 class Camera;
@@ -69,21 +77,24 @@ public:
 
     // Properties.
     int ReviveTime() const { return reviveTime; }
-    Block* CurrentInitBlock() const;
+    Block* CurrentInitBlock() const { return launcher.CurrentInitBlock(); }
     float IntersTimeCounter() const { return intersTimeCounter; }
-    double Score() const { return score; }
-    int HighestIndex() const { return highestIndex; }
-    bool DisableTouch() const { return _disableTouch; }
-    void SetDisableTouch(bool value) { _disableTouch = value; }
+    double Score() const { return merge.Score(); }
+    int HighestIndex() const { return merge.HighestIndex(); }
+    bool DisableTouch() const { return launcher.DisableTouch(); }
+    void SetDisableTouch(bool value) { launcher.SetDisableTouch(value); }
 
     // State read by the screens, the tools and the tests.
-    const std::vector<engine::Ref<Block>>& Blocks() const { return _blocks; }
+    const std::vector<engine::Ref<Block>>& Blocks() const { return lane.All(); }
     bool IsFinish() const { return isFinish; }
-    bool IsDanger() const { return isDanger; }
+    bool IsDanger() const { return danger.IsDanger(); }
     bool IsStarted() const { return isStarted; }
-    int ComboCount() const { return comboCount; }
+    int ComboCount() const { return merge.ComboCount(); }
     const engine::json::Value& CurrentGameData() const { return currentGameData; }
-    const std::array<std::string, 5>& SoundCombo() const { return soundCombo; }
+    const std::array<std::string, 5>& SoundCombo() const { return merge.SoundCombo(); }
+
+    // The screens and the ads hear the game's moments through listeners the scene registers here.
+    void AddListener(IGameListener& listener);
 
     // Play: restores the saved game in progress, or starts a new game when there is none.
     void OnPlayClicked();
@@ -108,7 +119,7 @@ public:
 
     // Merging.
     void AddMatchBlock(Block* b);
-    void ResetComboCount() { comboCount = 0; }
+    void ResetComboCount() { merge.ResetComboCount(); }
 
     // Danger warning, game over and revive.
     void PlaySequenceWarning();
@@ -135,18 +146,17 @@ public:
     void Premap(engine::Vector3 pos, engine::Vector3 rot, int index, int i);
 
     // The danger box around InitPos, half extents in world units.
-    static constexpr engine::Vector3 kDangerHalfExtents{2.5f, 2.0f, 1.5f};
+    static constexpr engine::Vector3 kDangerHalfExtents = DangerWatch::kDangerHalfExtents;
     // Drag: world units per screen pixel, and the reach either side of the lane's centre.
-    static constexpr float kDragUnitsPerPixel = 0.01f;
-    static constexpr float kDragLimit = 2.0f;
+    static constexpr float kDragUnitsPerPixel = Launcher::kDragUnitsPerPixel;
+    static constexpr float kDragLimit = Launcher::kDragLimit;
     // Game-time delay between a shot and the next waiting cube, s.
-    static constexpr float kRearmDelay = 0.3f;
-    // The largest cube index a saved game may hold (2^(index+1) stays a finite double), and the most
-    // cubes one may restore.
-    static constexpr int kMaxIndex = 1000;
-    static constexpr std::size_t kMaxRestoredBlocks = 400;
+    static constexpr float kRearmDelay = Launcher::kRearmDelay;
+    // The largest cube index a saved game may hold, and the most cubes one may restore.
+    static constexpr int kMaxIndex = SavedGameCodec::kMaxIndex;
+    static constexpr std::size_t kMaxRestoredBlocks = SavedGameCodec::kMaxRestoredBlocks;
     // Tween id of the pending re-arm.
-    static constexpr const char* kCreateInitBlockId = "CreateInitBlock";
+    static constexpr const char* kCreateInitBlockId = Launcher::kCreateInitBlockId;
 
     void Awake() override;
     void Start() override;
@@ -154,44 +164,27 @@ public:
     void OnApplicationPause(bool paused) override;
 
 private:
-    void CreateInitBlock(int i);
     void ResetSpawnWindow();
-    void CancelWarning();
     void OnWarningComplete();
-    // Merges the first waiting pair it finds and returns it (both empty when none): a pair, not a
-    // list, so a merge allocates nothing.
-    std::pair<engine::Ref<Block>, engine::Ref<Block>> CheckMatchingBlockAndMatchThem();
-    void MergePair(Block* b, Block* a);
-    void OnNewHighest(int newIndex, engine::Vector3 at);
-    void CountBoosterUse(const char* counterKey);
-    void RemoveFromBlocks(const Block* block);
-    void RemoveFromMatching(const Block* block);
     void ReturnAllCubes();
-    // Checks the parsed document before anything is rebuilt; false (with the reason) for a document
-    // of the wrong shape.
-    bool ValidateGameData(std::string& reason) const;
     void PlaceBoosterButtons();
 
-    std::vector<engine::Ref<Block>> _blocks;
-    engine::Ref<Block> _currentInitBlock;
-    bool _disableTouch = false;
-    bool _mouseState = false;
-    std::vector<engine::Ref<Block>> _matchingBlock;
-    double score = 0.0;
-    engine::Sequence SequenceSprite;
-    bool isDanger = false;
-    bool isFinish = false;
-    std::array<std::string, 5> soundCombo;
-    int comboCount = 0;
     engine::json::Value currentGameData;
     float gameDuration = 0.0f;
-    int highestIndex = 5;
     int reviveTime = 0;
     float intersTimeCounter = 0.0f;
     bool isStarted = false;
-    engine::Vector2 previouseMousePos;
-    // Scratch lists of the per-frame query and the removals, kept to avoid allocating every time.
-    std::vector<engine::Ref<Block>> _removeBuffer;
+    bool isFinish = false;
+
+    // The parts, wired in the constructor; the listeners and the lane come first, the others use them.
+    GameListeners listeners;
+    LaneCubes lane;
+    Launcher launcher;
+    DangerWatch danger;
+    MergeResolver merge;
+    Boosters boosters;
+    LaneClearing clearing;
+    OpeningLayout opening;
 };
 
 }  // namespace game

@@ -74,6 +74,7 @@ Arena BuildArena() {
     director->GetTransform().SetLocalScale({1.0f, 1.0f, kFarWallZ - kInitPos.z});
     auto* guide = director->AddComponent<engine::SpriteRenderer>();
     guide->SetSprite("Director");
+    guide->SetRepeatLength(kDirectorTileLength);
     guide->SetColor({1.0f, 1.0f, 1.0f, 0.5f});
 
     SceneObject* warning = engine::CreateObject("SpriteWarning", arena.root);

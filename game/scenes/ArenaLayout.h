@@ -63,6 +63,8 @@ inline constexpr std::uint32_t kBoxOverlapMask = 1u << kBlockLayer;
 // The aim guide: a thin strip on the floor from the launch point to the far wall.
 inline constexpr float kDirectorWidth = 0.12f;
 inline constexpr float kDirectorY = kFloorTop + 0.01f;
+// One tile of its dotted texture covers this much of its length, so the dots keep their spacing.
+inline constexpr float kDirectorTileLength = 0.5f;
 // The danger marker lies on the floor over the danger box.
 inline constexpr engine::Vector3 kSpriteWarningPos{0.0f, kFloorTop + 0.02f, -3.0f};
 inline constexpr engine::Vector3 kSpriteWarningScale{kLaneInnerWidth, 1.0f, 3.0f};

@@ -4,11 +4,14 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "game/ads/AdsGameListener.h"
+#include "game/ads/AdsManager.h"
 #include "game/analytics/GameEventLog.h"
 #include "game/data/GameData.h"
 #include "game/gameplay/GameManager.h"
 #include "game/scenes/ArenaBuilder.h"
-#include "game/screens/ScreensBuilder.h"
+#include "game/scenes/screens/ScreensBuilder.h"
+#include "game/screens/ScreensGameListener.h"
 #include "game/screens/StateGame.h"
 #include "game/screens/StateManager.h"
 
@@ -31,9 +34,13 @@ engine::SceneObject* FindDescendant(engine::SceneObject* object, std::string_vie
 void BuildGameScene() {
     // Session counts reach the analytics milestones.
     GameData::SetSessionLog(&GameEventLog::LogSession);
+    // The game loads both save sets as it wakes, so the ads record must be in the mandatory set first.
+    AdsManager::I().RegisterSaveData();
     arena::Arena arena = arena::BuildArena();
     StateManager* screens = BuildScreens(nullptr);
     GameManager* gm = arena.gameManager;
+    gm->AddListener(*gm->GetSceneObject().AddComponent<AdsGameListener>());
+    if (screens != nullptr) gm->AddListener(*screens->GetSceneObject().AddComponent<ScreensGameListener>());
     if (screens != nullptr && screens->StateGame) {
         engine::SceneObject* hud = &screens->StateGame->GetSceneObject();
         gm->StateGameRectTransform = hud;

@@ -69,6 +69,8 @@ SceneObject* BuildBlock(engine::World& world) {
     block->Rig = body;
     block->BlockCollition = solid;
     block->BlockTrigger = trigger;
+    solid->SetUser(block);
+    trigger->SetUser(block);
     block->Renderer = renderer;
     block->ImpactEffect = &ImpactEffectPrefab();
     for (const Face& face : kFaces) {

@@ -1,20 +1,14 @@
 #pragma once
-// The switch button for music: the player profile's "music" switch (GameData::GetIsMusic / SetIsMusic).
-// A click stores the opposite value and shows it; each time the object becomes active it shows the stored
-// value. No code plays a music track: the switch is stored and shown, and nothing else reads it. Main
-// thread only.
+// The switch button for music: the player profile's switch GameData::GetIsMusic / SetIsMusic. No code
+// plays a music track: the switch is stored and shown, and nothing else reads it.
+#include "game/data/GameData.h"
 #include "game/screens/ToggleButton.h"
 
 namespace game {
 
 class ButtonMusic : public ToggleButton {
 public:
-    using ToggleButton::UpdateStatus;
-
-    void OnClicked() override;
-    void UpdateStatus() override;
-
-    void OnEnable() override { UpdateStatus(); }
+    ButtonMusic() : ToggleButton(&GameData::GetIsMusic, &GameData::SetIsMusic) {}
 };
 
 }  // namespace game

@@ -1,19 +1,13 @@
 #pragma once
-// The switch button for sound effects: the player profile's "sound" switch (GameData::GetIsSound / SetIsSound).
-// A click stores the opposite value and shows it; each time the object becomes active it shows the stored
-// value. Main thread only.
+// The switch button for sound: the player profile's switch GameData::GetIsSound / SetIsSound.
+#include "game/data/GameData.h"
 #include "game/screens/ToggleButton.h"
 
 namespace game {
 
 class ButtonSound : public ToggleButton {
 public:
-    using ToggleButton::UpdateStatus;
-
-    void OnClicked() override;
-    void UpdateStatus() override;
-
-    void OnEnable() override { UpdateStatus(); }
+    ButtonSound() : ToggleButton(&GameData::GetIsSound, &GameData::SetIsSound) {}
 };
 
 }  // namespace game

@@ -1,19 +1,13 @@
 #pragma once
-// The switch button for haptics: the player profile's "vibrate" switch (GameData::GetIsVibrate / SetIsViBrate).
-// A click stores the opposite value and shows it; each time the object becomes active it shows the stored
-// value. Main thread only.
+// The switch button for haptics: the player profile's switch GameData::GetIsVibrate / SetIsViBrate.
+#include "game/data/GameData.h"
 #include "game/screens/ToggleButton.h"
 
 namespace game {
 
 class ButtonVibrate : public ToggleButton {
 public:
-    using ToggleButton::UpdateStatus;
-
-    void OnClicked() override;
-    void UpdateStatus() override;
-
-    void OnEnable() override { UpdateStatus(); }
+    ButtonVibrate() : ToggleButton(&GameData::GetIsVibrate, &GameData::SetIsViBrate) {}
 };
 
 }  // namespace game

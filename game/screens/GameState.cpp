@@ -53,6 +53,10 @@ void GameState::OnExit(bool /*isAnim*/) {
 
 void GameState::OnKeyBack() {}
 
+void GameState::Leave() {
+    if (mPhase == Phase::Shown) mPhase = Phase::Closing;
+}
+
 void GameState::DisableCanvas() {
     if (engine::ui::Canvas* canvas = _canvas.Get()) canvas->SetEnabled(false);
 }

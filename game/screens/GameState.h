@@ -45,6 +45,15 @@ public:
     // The back key reached this screen; nothing by default, so the key is consumed and ignored.
     virtual void OnKeyBack();
 
+    // Where the screen stands in the screen manager's hands: a pop-up is Opening from its open task's
+    // start until its entry wait ends, Shown until a close starts (or its player makes the choice that
+    // closes it), then Closing until it stops counting as showing. The current state is Shown.
+    enum class Phase { Hidden, Opening, Shown, Closing };
+    Phase CurrentPhase() const { return mPhase; }
+    // Taps on the screen's controls count only while it is fully shown: a tap during its opening or its
+    // closing, or a second tap on a choice already made, is dropped.
+    bool TakesInput() const { return mPhase == Phase::Shown; }
+
     // Seconds of the exit fade.
     static constexpr float kExitFadeSeconds = 0.1f;
     // The panel's scale at the start of an animated entry.
@@ -52,10 +61,17 @@ public:
 
 protected:
     void DisableCanvas();
+    // The player's choice is made and the screen closes after a short wait of its own: from now on it
+    // takes no more input, so a second tap cannot make the choice again.
+    void Leave();
 
     engine::Ref<engine::ui::Canvas> _canvas;
     engine::Vector2 _anchorMin;
     engine::Vector2 _anchorMax;
+
+private:
+    friend class StateManager;
+    Phase mPhase = Phase::Hidden;
 };
 
 }  // namespace game

@@ -16,8 +16,8 @@ class BlockUI3D;
 
 class StateCompliment : public GameState {
 public:
-    // The cube index to show (value 2^(Index + 1)); the game loop sets it before opening the pop-up.
-    static inline int Index = 0;
+    // The cube index to show (value 2^(Index + 1)); StateManager::LoadCompliment sets it as it opens.
+    int Index = 0;
     // Coins paid by the decline button.
     static constexpr int COMPLIMENT_COIN = 15;
 

@@ -11,9 +11,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
+#include "game/audio/AudioSystem.h"
 #include "game/data/GameData.h"
 #include "game/gameplay/GameManager.h"
-#include "game/screens/AudioSystem.h"
 #include "game/screens/ExtensionMethodsUi.h"
 #include "game/screens/StateGame.h"
 #include "game/screens/StateManager.h"
@@ -98,6 +98,8 @@ void StateContinue::OnCoinContinueClicked() {
         StateManager::I().LoadPopup("Shop", true);
         return;
     }
+    // The offer closes 0.3 s later; a second tap in that wait must not charge and revive again.
+    Leave();
     DecreaseGem(-price);
     engine::StartTask(this, C_CoinRevive());
 }

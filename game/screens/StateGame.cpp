@@ -15,16 +15,16 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "game/ads/AdsManager.h"
+#include "game/audio/AudioSystem.h"
+#include "game/audio/VibrateManager.h"
 #include "game/data/GameData.h"
 #include "game/foundation/ExtensionMethods.h"
 #include "game/gameplay/Block.h"
 #include "game/gameplay/GPoolManager.h"
 #include "game/gameplay/GameManager.h"
-#include "game/screens/AudioSystem.h"
 #include "game/screens/ExtensionMethodsUi.h"
 #include "game/screens/StateManager.h"
 #include "game/screens/StateRating.h"
-#include "game/screens/VibrateManager.h"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/ui/Text.h"
+#include "game/audio/AudioSystem.h"
 #include "game/data/GameData.h"
 #include "game/foundation/ExtensionMethods.h"
 #include "game/gameplay/GameManager.h"
-#include "game/screens/AudioSystem.h"
 #include "game/screens/StateManager.h"
 
 namespace game {

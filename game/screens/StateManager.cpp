@@ -10,9 +10,12 @@
 #include "engine/task/TaskScheduler.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EmptyGraphic.h"
+#include "game/foundation/GamePause.h"
 #include "game/online/FirebaseRemoteConfigMgr.h"
 #include "game/screens/GameState.h"
+#include "game/screens/StateCompliment.h"
 #include "game/screens/StateGame.h"
+#include "game/screens/StateRating.h"
 
 namespace game {
 
@@ -20,6 +23,8 @@ namespace {
 
 constexpr const char* kHome = "Home";
 constexpr const char* kGame = "Game";
+constexpr const char* kCompliment = "Compliment";
+constexpr const char* kRating = "Rating";
 // A state change keeps the outgoing state's canvas on only for a state of this name. No state bears it
 // (the in-game screen is "Game", and it is never left), so every outgoing state's canvas goes off.
 constexpr const char* kKeptStateName = "GAME";
@@ -48,6 +53,7 @@ void StateManager::Start() {
     if (game::StateGame* game = StateGame.Get()) {
         _currentGameState = game;
         SetCanvasEnabled(*game, true);
+        game->mPhase = GameState::Phase::Shown;
         game->OnEnter(false);
     }
     DisableShield();
@@ -63,6 +69,19 @@ void StateManager::Update() {
     if (target != nullptr) target->OnKeyBack();
 }
 
+void StateManager::OnApplicationPause(bool paused) {
+    if (paused) {
+        GamePause::Hold(PauseReason::Background);
+    } else {
+        GamePause::Release(PauseReason::Background);
+    }
+}
+
+void StateManager::OnDestroy() {
+    // The pop-ups go with their manager: none is left to hold the game.
+    GamePause::Release(PauseReason::Popup);
+}
+
 void StateManager::LoadPopup(const std::string& name, bool isAnim) {
     if (IsShowing(name)) return;
     if (FindPopupByName(name) == nullptr) {
@@ -70,6 +89,16 @@ void StateManager::LoadPopup(const std::string& name, bool isAnim) {
         return;
     }
     engine::StartTask(this, C_LoadPopUp(name, isAnim));
+}
+
+void StateManager::LoadCompliment(int index, bool isAnim) {
+    if (auto* popup = dynamic_cast<game::StateCompliment*>(FindPopupByName(kCompliment))) popup->Index = index;
+    LoadPopup(kCompliment, isAnim);
+}
+
+void StateManager::LoadRating(int index, bool isAnim) {
+    if (auto* popup = dynamic_cast<game::StateRating*>(FindPopupByName(kRating))) popup->Index = index;
+    LoadPopup(kRating, isAnim);
 }
 
 void StateManager::ExitPopUp() { engine::StartTask(this, C_ExitPopUp()); }
@@ -119,7 +148,7 @@ void StateManager::ResetInterGeneralTimerCounter() { intersGeneralTimeCounter = 
 
 engine::Task StateManager::C_LoadPopUp(std::string name, bool isAnim) {
     _isBusy = true;
-    engine::Time::SetTimeScale(0.0f);
+    GamePause::Hold(PauseReason::Popup);
     EnableShield();
 
     GameState* popup = FindPopupByName(name);
@@ -130,9 +159,13 @@ engine::Task StateManager::C_LoadPopUp(std::string name, bool isAnim) {
         canvas->SetSortingOrder(kPopupSortingOrder + static_cast<int>(_showingPopups.size()));
     }
     _showingPopups.emplace_back(popup);
+    popup->mPhase = GameState::Phase::Opening;
     popup->OnEnter(isAnim);
 
+    engine::Ref<GameState> opened = popup;
     co_await engine::WaitSecondsRealtime(popup->durationIn);
+    // A close that started during the entry keeps the pop-up closing.
+    if (opened && opened->mPhase == GameState::Phase::Opening) opened->mPhase = GameState::Phase::Shown;
     _isBusy = false;
     DisableShield();
 }
@@ -145,11 +178,19 @@ engine::Task StateManager::C_ExitPopUp() {
     EnableShield();
     engine::Ref<GameState> top = _showingPopups.back();
     const float wait = top ? top->durationOut : 0.0f;
-    if (top) top->OnExit(true);
+    if (top) {
+        top->mPhase = GameState::Phase::Closing;
+        top->OnExit(true);
+    }
 
     co_await engine::WaitSecondsRealtime(wait);
     RemoveShowing(top.Get());
-    engine::Time::SetTimeScale(_showingPopups.empty() ? 1.0f : 0.0f);
+    if (top && !IsShowing(top->GetSceneObject().Name())) top->mPhase = GameState::Phase::Hidden;
+    if (_showingPopups.empty()) {
+        GamePause::Release(PauseReason::Popup);
+    } else {
+        GamePause::Hold(PauseReason::Popup);
+    }
     DisableShield();
 }
 
@@ -161,14 +202,19 @@ engine::Task StateManager::C_ExitPopUpAll() {
     EnableShield();
     engine::Ref<GameState> top = _showingPopups.back();
     for (const engine::Ref<GameState>& popup : _showingPopups) {
-        if (popup != top && popup) SetCanvasEnabled(*popup, false);
+        if (!popup) continue;
+        popup->mPhase = GameState::Phase::Closing;
+        if (popup != top) SetCanvasEnabled(*popup, false);
     }
     if (top) top->OnExit(true);
 
     co_await engine::WaitSecondsRealtime(kExitAllSeconds);
     if (top) SetCanvasEnabled(*top, false);
+    for (const engine::Ref<GameState>& popup : _showingPopups) {
+        if (popup) popup->mPhase = GameState::Phase::Hidden;
+    }
     _showingPopups.clear();
-    engine::Time::SetTimeScale(1.0f);
+    GamePause::Release(PauseReason::Popup);
     DisableShield();
 }
 
@@ -178,11 +224,17 @@ engine::Task StateManager::C_LoadState(std::string name) {
     engine::Ref<GameState> outgoing = _currentGameState;
     engine::Ref<GameState> incoming = FindStateByName(name);
     SetCanvasEnabled(*incoming, true);
+    incoming->mPhase = GameState::Phase::Opening;
     incoming->OnEnter(name != kGame);
-    if (outgoing) outgoing->OnExit(true);
+    if (outgoing) {
+        outgoing->mPhase = GameState::Phase::Closing;
+        outgoing->OnExit(true);
+    }
 
     co_await engine::WaitSecondsRealtime(kLoadStateSeconds);
     if (outgoing && outgoing->GetSceneObject().Name() != kKeptStateName) SetCanvasEnabled(*outgoing, false);
+    if (outgoing) outgoing->mPhase = GameState::Phase::Hidden;
+    if (incoming) incoming->mPhase = GameState::Phase::Shown;
     _isBusy = false;
     _currentGameState = incoming;
     DisableShield();

@@ -4,8 +4,9 @@
 // pop-ups stacked over the current state, the last opened on top.
 //
 // Rules kept here:
-// - While at least one pop-up shows, the engine's global time scale is 0: arena physics and game-time
-//   waits stand still; screens animate on unscaled time. Closing the last pop-up sets it back to 1.
+// - While at least one pop-up shows, the game's time stands still (GamePause's Popup reason): arena
+//   physics and game-time waits stop; screens animate on unscaled time. Closing the last pop-up lets go
+//   of the reason, and time runs again unless an ad, the status overlay or the background holds it.
 // - The shield, a full-screen non-drawing raycast target over every screen, blocks all touches while
 //   an open or close task runs, and whenever gameplay or a screen turns it on.
 // - The back key (Escape, or the phone's back button) reaches only the top pop-up's OnKeyBack, or the
@@ -64,6 +65,10 @@ public:
     GameState* CurrentState() const;
 
     void LoadPopup(const std::string& name, bool isAnim);
+    // The milestone pop-ups "Compliment" and "Rating" (which leads on to the compliment), opened for the
+    // new highest cube index they celebrate.
+    void LoadCompliment(int index, bool isAnim);
+    void LoadRating(int index, bool isAnim);
     // Closes the top pop-up.
     void ExitPopUp();
     // Closes every showing pop-up: the lower ones at once, without their exit; the top one with it.
@@ -88,6 +93,10 @@ public:
     void Start() override;
     // Counts the general timer and dispatches the back key.
     void Update() override;
+    // Going to the background holds the game's time (GamePause's Background reason); coming back lets go
+    // of that reason only.
+    void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
 
     // The fixed wait of close-all and the wait of a state change, unscaled seconds.
     static constexpr float kExitAllSeconds = 0.4f;

@@ -18,7 +18,7 @@ void StateRating::OnEnter(bool isAnim) {
 
 void StateRating::OnLaterClicked() {
     StateManager::I().ExitPopUp();
-    StateManager::I().LoadPopup("Compliment", true);
+    StateManager::I().LoadCompliment(Index, true);
 }
 
 }  // namespace game

@@ -16,6 +16,9 @@ public:
     // False once rated; otherwise true when "stateRating" was never recorded or on an earlier UTC day.
     static bool CanShowRating();
 
+    // The new highest cube the compliment after this pop-up shows; StateManager::LoadRating sets it.
+    int Index = 0;
+
     void OnEnter(bool isAnim) override;
     void OnLaterClicked();
 };

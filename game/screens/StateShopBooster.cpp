@@ -7,8 +7,8 @@
 #include "engine/task/Awaitables.h"
 #include "engine/task/TaskScheduler.h"
 #include "engine/ui/Text.h"
+#include "game/audio/AudioSystem.h"
 #include "game/data/GameData.h"
-#include "game/screens/AudioSystem.h"
 #include "game/screens/StateGame.h"
 #include "game/screens/StateManager.h"
 
@@ -40,6 +40,8 @@ void StateShopBooster::OnBuyClicked() {
         StateManager::I().LoadPopup("Shop", true);
         return;
     }
+    // The shop closes after its count-down; a second tap in that wait must not buy again.
+    Leave();
     AddBoosters(PackQuantity());
     StateManager::I().EnableShield();
     DecreaseGem(-PackPrice());

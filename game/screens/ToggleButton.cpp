@@ -10,6 +10,17 @@ void ToggleButton::UpdateStatus(bool isOn) {
     if (engine::ui::Image* image = status.Get()) image->SetSprite(isOn ? onSprite : offSprite);
 }
 
+void ToggleButton::OnClicked() {
+    if (mGet == nullptr || mSet == nullptr) return;
+    const bool isOn = !mGet();
+    mSet(isOn);
+    UpdateStatus(isOn);
+}
+
+void ToggleButton::UpdateStatus() {
+    if (mGet != nullptr) UpdateStatus(mGet());
+}
+
 void ToggleButton::HookClick() {
     if (mClickHooked) return;
     engine::ui::Button* button = GetSceneObject().GetComponent<engine::ui::Button>();

@@ -1,6 +1,10 @@
 #include "server/api/Cli.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <ostream>
+#include <system_error>
 
 #include "engine/json/Parse.h"
 #include "server/analytics/AnalyticsReport.h"
@@ -28,11 +32,26 @@ struct Parsed {
     std::string token;               // messaging send --token
 };
 
-bool ParseNumber(const std::string& text, double& out) {
-    if (text.empty()) return false;
+// Each request thread also holds a database connection: a mistyped count must not open thousands.
+constexpr int kMostThreads = 1024;
+
+bool ParseWhole(const std::string& text, int min, int max, int& out) {
+    const char* end = text.data() + text.size();
+    int read = 0;
+    const auto [stop, fault] = std::from_chars(text.data(), end, read);
+    if (fault != std::errc() || stop != end || read < min || read > max) return false;
+    out = read;
+    return true;
+}
+
+// Plain decimal or exponent notation: strtod alone would also take leading spaces, hexadecimal, inf and nan.
+bool ParseNumber(const std::string& text, double min, double& out) {
+    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
     char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return end && *end == '\0';
+    const double read = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(read) || read < min) return false;
+    out = read;
+    return true;
 }
 
 // Reads --config first, so that the other flags override the file whatever their order.
@@ -55,15 +74,21 @@ bool Parse(const std::vector<std::string>& args, Parsed& parsed, std::ostream& e
             out = args[++i];
             return true;
         };
-        auto number = [&](double& out) {
+        auto whole = [&](int min, int max, int& out) {
             std::string text;
             if (!value(text)) return false;
-            if (ParseNumber(text, out)) return true;
-            err << arg << " needs a number\n";
+            if (ParseWhole(text, min, max, out)) return true;
+            err << arg << " takes a whole number from " << min << " to " << max << ", not \"" << text << "\"\n";
+            return false;
+        };
+        auto number = [&](double min, const char* what, double& out) {
+            std::string text;
+            if (!value(text)) return false;
+            if (ParseNumber(text, min, out)) return true;
+            err << arg << " takes " << what << ", not \"" << text << "\"\n";
             return false;
         };
         std::string text;
-        double amount = 0;
         if (arg == "--config") {
             ++i;
         } else if (arg == "--listen") {
@@ -85,12 +110,13 @@ bool Parse(const std::vector<std::string>& args, Parsed& parsed, std::ostream& e
         } else if (arg == "--default-country") {
             if (!value(parsed.options.defaultCountry)) return false;
         } else if (arg == "--threads") {
-            if (!number(amount)) return false;
-            parsed.options.threads = static_cast<int>(amount);
+            if (!whole(0, kMostThreads, parsed.options.threads)) return false;
         } else if (arg == "--rate-limit") {
-            if (!number(parsed.options.rateLimitPerSecond)) return false;
+            const char* perSecond = "a number of requests a second, 0 (no limit) or more";
+            if (!number(0, perSecond, parsed.options.rateLimitPerSecond)) return false;
         } else if (arg == "--rate-burst") {
-            if (!number(parsed.options.rateLimitBurst)) return false;
+            // Below one request no client could ever be served.
+            if (!number(1, "a number of requests, 1 or more", parsed.options.rateLimitBurst)) return false;
         } else if (arg == "--quiet") {
             parsed.options.logRequests = false;
         } else if (arg == "--token") {

@@ -8,20 +8,21 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/json/Value.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/analytics/GameEventLog.h"
 #include "game/analytics/TrackingManager.h"
+#include "game/audio/AudioSystem.h"
 #include "game/data/GameData.h"
 #include "game/data/SaveGameManager.h"
+#include "game/data/SavedGameCodec.h"
+#include "game/foundation/GamePause.h"
 #include "game/gameplay/Block.h"
 #include "game/gameplay/GameManager.h"
 #include "game/online/FirebaseRemoteConfigMgr.h"
 #include "game/scenes/GameScene.h"
-#include "game/screens/AudioSystem.h"
 #include "game/screens/GameState.h"
 #include "game/screens/StateManager.h"
 
@@ -43,6 +44,7 @@ HeadlessGame::HeadlessGame(const Options& options) {
     // Process-wide values one test may have changed.
     FirebaseRemoteConfigMgr::ResetToDefaults();
     GameEventLog::sessionFlag = true;
+    GamePause::Reset();
     AudioSystem::ClearRequests();
     mLogWasEnabled = engine::Log::IsEnabled();
 
@@ -54,6 +56,8 @@ HeadlessGame::HeadlessGame(const Options& options) {
     engine.Scenes().LoadScene(kGameSceneBuildIndex);
     // The scene is built at the end of the first frame; its components start on the second.
     Step(2);
+    // Quiet from here on, as the play command and the bot run the game; LogCapture still hears every line.
+    engine::Log::SetEnabled(false);
 }
 
 HeadlessGame::~HeadlessGame() {
@@ -118,26 +122,19 @@ bool HeadlessGame::DismissTopPopup() {
 }
 
 std::string HeadlessGame::SavedGame::Json() const {
-    engine::json::Value doc = engine::json::Value::MakeObject();
-    engine::json::Value cubes = engine::json::Value::MakeArray();
-    for (const SavedCube& c : blocks) {
-        engine::json::Value cube = engine::json::Value::MakeObject();
-        cube.Set("posX", c.x);
-        cube.Set("posY", c.y);
-        cube.Set("posZ", c.z);
-        cube.Set("rotX", c.rotX);
-        cube.Set("rotY", c.rotY);
-        cube.Set("rotZ", c.rotZ);
-        cube.Set("index", c.index);
-        cubes.Push(std::move(cube));
-    }
-    doc.Set("gameDuration", 0);
-    doc.Set("score", score);
-    doc.Set("currentNumIndex", currentNumIndex);
-    doc.Set("blocks", std::move(cubes));
-    doc.Set("highestIndex", highestIndex);
-    doc.Set("reviveTime", reviveTime);
-    return doc.Dump();
+    game::SavedGame record;
+    record.score = score;
+    record.currentNumIndex = currentNumIndex;
+    record.highestIndex = highestIndex;
+    record.reviveTime = reviveTime;
+    for (const SavedCube& c : blocks) record.blocks.push_back({{c.x, c.y, c.z}, {c.rotX, c.rotY, c.rotZ}, c.index});
+    return SavedGameCodec::Encode(record).Dump();
+}
+
+HeadlessGame::Options HeadlessGame::Options::From(const SavedGame& saved) {
+    Options options;
+    options.savedGame = saved.Json();
+    return options;
 }
 
 bool HeadlessGame::PressPlay() {

@@ -25,7 +25,8 @@ class StateManager;
 
 class HeadlessGame {
 public:
-    // A saved game in progress as the game writes it, for tests that start from a given arena.
+    // A saved game in progress, for tests that start from a given arena; Json() writes it as the game
+    // does.
     struct SavedCube {
         float x = 0.0f, y = 0.5f, z = 0.0f;
         int index = 0;
@@ -44,6 +45,8 @@ public:
         unsigned long long seed = 1;
         // A saved game in progress already stored before the scene loads.
         std::string savedGame;
+
+        static Options From(const SavedGame& saved);
     };
 
     HeadlessGame();

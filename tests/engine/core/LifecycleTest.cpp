@@ -1,6 +1,7 @@
 // Component lifecycle across activation, enabling and destruction.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -152,5 +153,88 @@ TEST(Lifecycle, DeactivationStaysRightWhenACallbackReparentsAChild) {
     EXPECT_EQ(first->Parent(), pool);
     EXPECT_FALSE(second->ActiveInHierarchy());
     EXPECT_FALSE(third->ActiveInHierarchy());
+}
+}  // namespace
+
+namespace {
+// Objects destroyed in one frame, in every order, each hear OnDisable once and OnDestroy once: all the
+// OnDisables of a batch first, then its OnDestroys, parents before children.
+struct Counted : engine::Component {
+    Counted(std::vector<std::string>* log_, std::string name_) : log(log_), name(std::move(name_)) {}
+    std::vector<std::string>* log;
+    std::string name;
+    std::function<void()> onDestroy;
+    void OnDisable() override { log->push_back(name + ":OnDisable"); }
+    void OnDestroy() override {
+        log->push_back(name + ":OnDestroy");
+        if (onDestroy) onDestroy();
+    }
+};
+
+struct Tree {
+    engine::SceneObject* root;
+    engine::SceneObject* child;
+    engine::SceneObject* grandchild;
+    Counted* childCounter;
+};
+
+TEST(Lifecycle, EveryDestroyOrderCallsEachObjectOnce) {
+    using Log = std::vector<std::string>;
+    const Log wholeTree = {"root:OnDisable",  "child:OnDisable",  "grandchild:OnDisable",
+                           "root:OnDestroy", "child:OnDestroy", "grandchild:OnDestroy"};
+    struct Case {
+        const char* name;
+        std::function<void(Tree&)> destroy;
+        Log expected;
+    };
+    const Case cases[] = {
+        {"child then parent", [](Tree& t) { engine::Destroy(t.child); engine::Destroy(t.root); }, wholeTree},
+        {"parent then child", [](Tree& t) { engine::Destroy(t.root); engine::Destroy(t.child); }, wholeTree},
+        {"grandchild then root", [](Tree& t) { engine::Destroy(t.grandchild); engine::Destroy(t.root); },
+         wholeTree},
+        {"bottom up",
+         [](Tree& t) {
+             engine::Destroy(t.grandchild);
+             engine::Destroy(t.child);
+             engine::Destroy(t.root);
+         },
+         wholeTree},
+        {"a component, then its object's root",
+         [](Tree& t) {
+             engine::Destroy(t.childCounter);
+             engine::Destroy(t.root);
+         },
+         wholeTree},
+        // The parent goes in a second batch, after the one whose OnDestroy asked for it.
+        {"the parent from a child's OnDestroy",
+         [](Tree& t) {
+             t.childCounter->onDestroy = [&t] {
+                 engine::Destroy(t.root);
+                 engine::Destroy(t.grandchild);
+             };
+             engine::Destroy(t.grandchild);
+             engine::Destroy(t.child);
+         },
+         {"child:OnDisable", "grandchild:OnDisable", "child:OnDestroy", "grandchild:OnDestroy", "root:OnDisable",
+          "root:OnDestroy"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log;  // outlives the engine, whose shutdown still reports
+        Engine e;
+        Tree t;
+        t.root = e.GetWorld().CreateObject("root");
+        t.child = e.GetWorld().CreateObject("child", t.root);
+        t.grandchild = e.GetWorld().CreateObject("grandchild", t.child);
+        t.root->AddComponent<Counted>(&log, "root");
+        t.childCounter = t.child->AddComponent<Counted>(&log, "child");
+        t.grandchild->AddComponent<Counted>(&log, "grandchild");
+        e.Step(1.0 / 60.0);
+
+        c.destroy(t);
+        e.Step(1.0 / 60.0);
+        EXPECT_EQ(log, c.expected);
+        EXPECT_EQ(e.GetWorld().ObjectCount(), 0u);
+    }
 }
 }  // namespace

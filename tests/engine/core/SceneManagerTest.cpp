@@ -1,11 +1,41 @@
 // Scenes by build index, asynchronous loads with held activation, objects kept across loads.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace {
 using engine::Engine;
+
+struct OnDestroyCall : engine::Component {
+    explicit OnDestroyCall(std::function<void()> call_) : call(std::move(call_)) {}
+    std::function<void()> call;
+    void OnDestroy() override { call(); }
+};
+
+// Three scenes that note each build; the start-up scene's "loader" runs `onLoaderDestroyed` as it goes.
+struct ThreeScenes {
+    explicit ThreeScenes(Engine& e, std::function<void()> onLoaderDestroyed) {
+        e.Scenes().RegisterScene(0, "Loading", [this, call = std::move(onLoaderDestroyed)] {
+            built.push_back("Loading");
+            engine::CreateObject("loader")->AddComponent<OnDestroyCall>(call);
+        });
+        e.Scenes().RegisterScene(1, "Game", [this] {
+            built.push_back("Game");
+            engine::CreateObject("arena");
+        });
+        e.Scenes().RegisterScene(2, "Shop", [this] {
+            built.push_back("Shop");
+            engine::CreateObject("shelf");
+        });
+    }
+    std::vector<std::string> built;
+};
 
 TEST(SceneManager, AsyncLoadWaitsForActivationAndKeepsMarkedObjects) {
     Engine e;
@@ -40,6 +70,53 @@ TEST(SceneManager, AsyncLoadWaitsForActivationAndKeepsMarkedObjects) {
     EXPECT_NE(e.GetWorld().Find("arena"), nullptr);
     EXPECT_NE(e.GetWorld().Find("kept"), nullptr);
     EXPECT_NE(e.GetWorld().Find("keptChild"), nullptr);
+}
+
+// A load asked for while the old scene is being destroyed waits for that switch to finish, then wins.
+TEST(SceneManager, LoadAskedForDuringASwitchFollowsIt) {
+    struct Case {
+        int askedFromOnDestroy;
+        std::vector<std::string> builtAfter;
+        const char* objectAfter;
+    };
+    const Case cases[] = {
+        {2, {"Loading", "Game", "Shop"}, "shelf"},
+        {1, {"Loading", "Game", "Game"}, "arena"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.askedFromOnDestroy);
+        Engine e;
+        ThreeScenes scenes(e, [&e, &c] { e.Scenes().LoadScene(c.askedFromOnDestroy); });
+        e.Scenes().LoadScene(0);
+        e.Step(1.0 / 60.0);
+
+        e.Scenes().LoadScene(1);
+        e.Step(1.0 / 60.0);
+        EXPECT_EQ(scenes.built, (std::vector<std::string>{"Loading", "Game"}));
+        EXPECT_EQ(e.Scenes().ActiveSceneIndex(), 1);
+        EXPECT_NE(e.GetWorld().Find("arena"), nullptr);
+
+        e.Step(1.0 / 60.0);
+        EXPECT_EQ(scenes.built, c.builtAfter);
+        EXPECT_EQ(e.Scenes().ActiveSceneIndex(), c.askedFromOnDestroy);
+        EXPECT_NE(e.GetWorld().Find(c.objectAfter), nullptr);
+        e.Step(1.0 / 60.0);
+        EXPECT_EQ(scenes.built, c.builtAfter);
+    }
+}
+
+TEST(SceneManager, ScenesRegisteredDuringASwitchLeaveItIntact) {
+    Engine e;
+    ThreeScenes scenes(e, [&e] {
+        for (int i = 3; i < 20; ++i) e.Scenes().RegisterScene(i, "Extra", [] {});
+    });
+    e.Scenes().LoadScene(0);
+    e.Step(1.0 / 60.0);
+    e.Scenes().LoadScene(1);
+    e.Step(1.0 / 60.0);
+    EXPECT_EQ(scenes.built, (std::vector<std::string>{"Loading", "Game"}));
+    EXPECT_EQ(e.Scenes().ActiveSceneName(), "Game");
+    EXPECT_EQ(e.Scenes().SceneCountInBuildSettings(), 20);
 }
 
 TEST(SceneManager, UnknownBuildIndexIsLoggedAndIgnored) {

@@ -52,6 +52,24 @@ TEST_F(Triggers, HandlersMaySwitchCollidersOffAndDestroyObjects) {
     EXPECT_EQ(listener->seen[0], "b");
     Frames(2);
     EXPECT_EQ(listener->seen.size(), 1u);
+}
 
+TEST_F(Triggers, AColliderBackFromThePoolInTheSameStepGetsNoReportFromItsLastLife) {
+    world.SetGravity({0, 0, 0});
+    auto* a = Cube("a", {0, 0.5f, 0}, true);
+    auto* b = Cube("b", {1.0f, 0.5f, 0});
+    auto* c = Cube("c", {-1.0f, 0.5f, 0});
+    auto* listener = a->AddComponent<Listener>();
+    listener->onStay = [&](Collider& other) {
+        if (&other.GetSceneObject() != b) return;
+        // As a merge does with a last-in first-out pool: c leaves and the same object comes back far away.
+        c->SetActive(false);
+        c->GetTransform().SetPosition({50.0f, 0.5f, 0});
+        c->SetActive(true);
+    };
+    Frames(1);
+    EXPECT_EQ(listener->seen, (std::vector<std::string>{"b"}));
+    Frames(1);
+    EXPECT_EQ(listener->seen, (std::vector<std::string>{"b", "b"}));
 }
 }  // namespace

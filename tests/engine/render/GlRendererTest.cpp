@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PngFile.h"
+#include "game/look/ArenaLook.h"
 #include "tests/engine/render/OffscreenGl.h"
 #include "tests/engine/render/TestArena.h"
 
@@ -28,7 +29,9 @@ protected:
         gl = std::make_unique<OffscreenGl>(GlProfile::Gl33Core, 180, 320);
         ASSERT_TRUE(gl->Ok());
         engine = std::make_unique<engine::Engine>();
-        auto made = GlRenderer::Create({GlProfile::Gl33Core, 4});
+        GlRenderer::Options options;
+        options.look = game::look::ArenaLook::Make;
+        auto made = GlRenderer::Create(options);
         ASSERT_NE(made, nullptr);
         renderer = &Renderer::Install(*engine, std::move(made));
     }

@@ -19,14 +19,19 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleWriter.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/SceneDrawList.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel3D.h"
 
 using engine::Vector3;
+using engine::render::BurstFrame;
+using engine::render::BurstLooks;
 using engine::render::Image;
 using engine::render::Matrix4;
+using engine::render::ParticleSystem;
+using engine::render::ParticleWriter;
 using engine::render::SceneDrawList;
 
 namespace {
@@ -59,82 +64,92 @@ TEST(Matrix4Test, ProjectsWorldPointsWhereTheCameraSaysTheyAre) {
 
 TEST(SceneDrawListTest, SortsComponentsByHowTheyAreDrawnAndSkipsWhatShowsNothing) {
     engine::Engine engine;
-    engine::SceneObject* cube = engine::CreateObject("Block");
+    engine::SceneObject* cube = engine::CreateObject("Body");
     cube->GetTransform().SetPosition({1.0f, 0.5f, 2.0f});
-    cube->AddComponent<engine::MeshRenderer>()->SetMesh("RoundedCube");
+    cube->AddComponent<engine::MeshRenderer>()->SetMesh("Rounded");
+    engine::CreateObject("Twin")->AddComponent<engine::MeshRenderer>()->SetMesh("Soft");
     engine::SceneObject* face = engine::CreateObject("Label", cube);
     face->GetTransform().SetLocalPosition({0.0f, 0.0f, -0.505f});
     face->AddComponent<engine::TextLabel3D>()->SetText("8");
     engine::CreateObject("Faded", cube)->AddComponent<engine::TextLabel3D>()->SetText("8");
     cube->Children()[1]->GetComponent<engine::TextLabel3D>()->SetAlpha(0.0f);
-    engine::SceneObject* shell = engine::CreateObject("GoldPart", cube);
-    auto* gold = shell->AddComponent<engine::MeshRenderer>();
-    gold->SetMesh("CubeShell");
-    gold->SetTexture("Rainbow");
-    engine::SceneObject* hidden = engine::CreateObject("BlackPart", cube);
-    hidden->AddComponent<engine::MeshRenderer>()->SetMesh("CubeShell");
+    engine::SceneObject* shell = engine::CreateObject("Coat", cube);
+    auto* coat = shell->AddComponent<engine::MeshRenderer>();
+    coat->SetMesh("Shell");
+    coat->SetTexture("Stripes");
+    engine::SceneObject* hidden = engine::CreateObject("HiddenCoat", cube);
+    hidden->AddComponent<engine::MeshRenderer>()->SetMesh("Shell");
     hidden->SetActive(false);
     engine::SceneObject* wall = engine::CreateObject("Wall");
     auto* box = wall->AddComponent<engine::MeshRenderer>();
     box->SetMesh("Box");
     box->SetSize({0.5f, 2.0f, 15.0f});
-    engine::CreateObject("Marker")->AddComponent<engine::SpriteRenderer>()->SetSprite("Warning");
+    auto* decal = engine::CreateObject("Marker")->AddComponent<engine::SpriteRenderer>();
+    decal->SetSprite("Dots");
+    decal->SetRepeatLength(0.5f);
     auto* off = engine::CreateObject("Off")->AddComponent<engine::MeshRenderer>();
     off->SetEnabled(false);
     engine::CreateObject("Odd")->AddComponent<engine::MeshRenderer>()->SetMesh("Teapot");
 
     engine::LogCapture log;
     SceneDrawList list;
+    list.NameMeshes({{"Rounded", "Soft"}, {"Shell"}});
     list.Collect(engine.GetWorld());
-    ASSERT_EQ(list.cubes.size(), 1u);
-    EXPECT_EQ(list.cubes[0].model.TransformPoint(Vector3::Zero()), (Vector3{1.0f, 0.5f, 2.0f}));
+    ASSERT_EQ(list.meshes.size(), 3u) << "the body, its coat and the twin: the hidden coat is left out";
+    EXPECT_EQ(list.meshes[0].mesh, 0);
+    EXPECT_EQ(list.meshes[0].model.TransformPoint(Vector3::Zero()), (Vector3{1.0f, 0.5f, 2.0f}));
+    EXPECT_EQ(list.meshes[1].mesh, 1);
+    EXPECT_EQ(list.meshes[1].texture, "Stripes");
+    EXPECT_EQ(list.meshes[2].mesh, 0) << "both names are one mesh";
     ASSERT_EQ(list.labels.size(), 1u) << "the transparent label is left out";
     const Vector3 labelAt = list.labels[0].model.TransformPoint(Vector3::Zero());
     EXPECT_NEAR(labelAt.z, 2.0f - 0.505f, 1e-5f);
-    ASSERT_EQ(list.shells.size(), 1u) << "the inactive overlay is left out";
-    EXPECT_EQ(list.shells[0].texture, "Rainbow");
     ASSERT_EQ(list.boxes.size(), 2u) << "the wall, and the unknown mesh drawn as a box";
     EXPECT_NEAR(list.boxes[0].model.Column(2).Magnitude(), 15.0f, 1e-5f) << "a box is scaled by its size";
     EXPECT_EQ(list.unknownMeshes, std::vector<std::string>{"Teapot"});
-    EXPECT_EQ(list.sprites.size(), 1u);
+    ASSERT_EQ(list.sprites.size(), 1u);
+    EXPECT_EQ(list.sprites[0].sprite, "Dots");
+    EXPECT_EQ(list.sprites[0].repeatLength, 0.5f);
     EXPECT_TRUE(log.Contains("unknown mesh \"Teapot\""));
 }
 
-TEST(ParticleSystemTest, ABurstIsAFunctionOfItsSeedAndTimeAndEndsWhenSpent) {
+TEST(ParticleSystemTest, EachBurstIsDrawnByTheLookOfItsNameFromItsFrame) {
     engine::Engine engine;
     engine::SceneObject* object = engine::CreateObject("Burst");
     object->GetTransform().SetPosition({0.0f, 1.0f, 3.0f});
+    object->GetTransform().SetLocalScale({2.0f, 1.0f, 1.0f});
     auto* emitter = object->AddComponent<engine::ParticleEmitter>();
     emitter->duration = 0.5f;
-    for (const char* look : {"Match", "Combo", "Impact", "Explosion"}) {
-        emitter->look = look;
-        emitter->Restart();
-        const auto seed = emitter->Seed();
-        for (int i = 0; i < 6; ++i) engine.Step(1.0 / 60.0);
-        SceneDrawList list;
-        list.Collect(engine.GetWorld());
-        ASSERT_EQ(list.emitters.size(), 1u) << look;
-        std::vector<engine::render::MeshInstance> first;
-        std::vector<engine::render::MeshInstance> again;
-        const int count = engine::render::ParticleSystem::Build(list.emitters, Vector3::Right(), Vector3::Up(), first);
-        engine::render::ParticleSystem::Build(list.emitters, Vector3::Right(), Vector3::Up(), again);
-        EXPECT_GT(count, 0) << look;
-        EXPECT_EQ(first.size(), static_cast<std::size_t>(count));
-        ASSERT_EQ(first.size(), again.size());
-        EXPECT_EQ(0, std::memcmp(first.data(), again.data(), first.size() * sizeof(first[0]))) << look;
-        EXPECT_EQ(emitter->Seed(), seed);
-
-        for (int i = 0; i < 30; ++i) engine.Step(1.0 / 60.0);
-        EXPECT_FALSE(emitter->Playing());
-        list.Collect(engine.GetWorld());
-        EXPECT_TRUE(list.emitters.empty()) << look << ": a spent burst draws nothing";
-    }
-    emitter->look = "Confetti";
-    emitter->Restart();
+    emitter->size = 0.5f;
+    emitter->color = engine::Color{0.2f, 0.4f, 0.6f, 1.0f};
+    emitter->look = "Puff";
+    for (int i = 0; i < 6; ++i) engine.Step(1.0 / 60.0);
     SceneDrawList list;
     list.Collect(engine.GetWorld());
-    std::vector<engine::render::MeshInstance> none;
-    EXPECT_EQ(engine::render::ParticleSystem::Build(list.emitters, Vector3::Right(), Vector3::Up(), none), 0);
+
+    std::vector<BurstFrame> seen;
+    const BurstLooks looks{
+        {"Spark", [](ParticleWriter&, const BurstFrame&) { ADD_FAILURE() << "only the burst's own look draws"; }},
+        {"Puff",
+         [&seen](ParticleWriter& writer, const BurstFrame& frame) {
+             seen.push_back(frame);
+             writer.Quad(frame.position, frame.scale, 0.0f, 0, frame.color, 1.0f, false);
+             writer.Quad(frame.position, frame.scale, 0.0f, 0, frame.color, 0.0f, false);
+         }},
+    };
+    std::vector<engine::render::MeshInstance> quads;
+    EXPECT_EQ(ParticleSystem::Build(list.emitters, looks, Vector3::Right(), Vector3::Up(), quads), 1)
+        << "a quad that would not show is not written";
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].position, (Vector3{0.0f, 1.0f, 3.0f}));
+    EXPECT_FLOAT_EQ(seen[0].scale, 1.0f) << "the emitter's size times its object's largest scale";
+    EXPECT_EQ(seen[0].seed, emitter->Seed());
+    EXPECT_FLOAT_EQ(seen[0].elapsed, emitter->Elapsed());
+    EXPECT_FLOAT_EQ(seen[0].progress, emitter->Progress());
+    EXPECT_FLOAT_EQ(seen[0].color.b, 0.6f);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_FLOAT_EQ(quads[0].color[0], 0.2f) << "premultiplied by an alpha of 1";
+    EXPECT_FLOAT_EQ(quads[0].color[3], 1.0f) << "a blended quad keeps its alpha";
 }
 
 TEST(NullRendererTest, CountsFramesAtTheRenderPhaseAndTakesNoScreenshots) {

@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PngFile.h"
+#include "game/look/ArenaLook.h"
 #include "tests/engine/render/GoldenImage.h"
 #include "tests/engine/render/OffscreenGl.h"
 #include "tests/engine/render/TestArena.h"
@@ -44,6 +45,7 @@ protected:
         ASSERT_TRUE(gl->Ok());
         engine = std::make_unique<engine::Engine>();
         GlRenderer::Options options;
+        options.look = game::look::ArenaLook::Make;
         options.profile = profile;
         options.separateStages = separateStages;
         auto made = GlRenderer::Create(options);

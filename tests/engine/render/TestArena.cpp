@@ -101,6 +101,7 @@ TestArena TestArena::Build() {
     director->GetTransform().SetLocalScale({1.0f, 1.0f, 12.0f});
     auto* guide = director->AddComponent<engine::SpriteRenderer>();
     guide->SetSprite("Director");
+    guide->SetRepeatLength(0.5f);
     guide->SetColor({1.0f, 1.0f, 1.0f, 0.5f});
 
     struct Placed {

@@ -18,6 +18,7 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/StartupAssets.h"
 #include "engine/render/UiPass.h"
+#include "game/look/ArenaLook.h"
 #include "tests/engine/render/OffscreenGl.h"
 #include "tests/engine/render/UiTestScreen.h"
 
@@ -41,7 +42,7 @@ protected:
     // As the game starts: the icon page and the arena's textures are made on worker threads while the window
     // opens, and handed over.
     void SetUp() override {
-        const auto assets = StartupAssets::Begin(UiPass::DefaultAssetsFolder());
+        const auto assets = StartupAssets::Begin(UiPass::DefaultAssetsFolder(), game::look::ArenaLook::Make);
         gl = std::make_unique<OffscreenGl>(GetParam(), kWidth, kHeight);
         ASSERT_TRUE(gl->Ok());
         engine = std::make_unique<engine::Engine>();

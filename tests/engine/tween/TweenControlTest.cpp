@@ -142,6 +142,33 @@ TEST_F(TweenTest, TweenDiesSilentlyWithItsDestroyedTarget) {
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
+// A shortcut given another target (as SetTarget(this) for a callback's sake) still dies with the object
+// whose transform it moves, and also with its new target.
+TEST_F(TweenTest, RetargetedShortcutDiesWithItsTransformOrItsTarget) {
+    auto* keeper = engine.GetWorld().CreateObject("keeper");
+    Probe* probe = keeper->AddComponent<Probe>();
+    auto* moved = engine.GetWorld().CreateObject("moved");
+    engine::Transform& scaled = NewTransform("scaled");
+    Tween move = Tween::Move(moved->GetTransform(), {5.0f, 0.0f, 0.0f}, 1.0f).SetTarget(probe);
+    Tween lift = Tween::LocalMoveY(moved->GetTransform(), 3.0f, 1.0f).SetTarget(nullptr);
+    Tween scale = Tween::Scale(scaled, 2.0f, 1.0f).SetTarget(probe);
+    Frames(10);
+
+    engine::Destroy(moved);
+    Frames(2);  // the moved transform is freed at the end of the first
+    EXPECT_FALSE(move.IsActive());
+    EXPECT_FALSE(lift.IsActive());
+    EXPECT_TRUE(scale.IsActive());
+
+    engine::Destroy(keeper);
+    Frames(1);
+    const Vector3 scaleThen = scaled.LocalScale();
+    Frames(10);
+    EXPECT_FALSE(scale.IsActive());
+    EXPECT_EQ(scaled.LocalScale(), scaleThen);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
 TEST_F(TweenTest, KillingFromInsideCallbacksIsSafe) {
     engine::Transform& t = NewTransform();
     std::vector<std::string> events;

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/GameEventLog.h"
+#include "game/data/SaveGameManager.h"
+#include "game/scenes/GameScene.h"
 #include "tests/game/HeadlessGame.h"
 
 namespace game {
 namespace {
 
-// The ads stand-in inside the real game scene, where the gameplay controller has registered it and the
-// save files have handed it its record.
+// The ads stand-in inside the real game scene, where the scene has registered it and the save files
+// have handed it its record.
 TEST(AdsManager, AnUnavailableInterstitialIsRefusedAtOnceAndReArmsTheSessionFlag) {
     HeadlessGame game;
     ASSERT_TRUE(game.PressPlay());
@@ -58,6 +62,17 @@ TEST(AdsManager, RewardedVideosAreCountedOnlyWhenRewardedAndTimeStaysStoppedUnde
     // The home screen is showing: the game stays frozen.
     EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
     EXPECT_EQ(ads.GetData().Dump(), "{\"RewardAdsViewed\":1}");
+}
+
+// The game loads the save files as it wakes, so the scene must have registered the ads record by then.
+TEST(AdsManager, TheRecordSavedUnderOneGameSceneIsReadBackByTheNext) {
+    HeadlessGame game;
+    AdsManager::I().OnRewardAdsViewed(true);
+    AdsManager::I().OnRewardAdsViewed(true);
+    SaveGameManager::I().Save(true, false, false);
+    engine::Engine::Current().Scenes().LoadScene(kGameSceneBuildIndex);
+    game.Step();
+    EXPECT_EQ(AdsManager::I().GetRewardAdsViewNumber(), 2);
 }
 
 }  // namespace

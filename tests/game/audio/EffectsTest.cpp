@@ -19,10 +19,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
+#include "game/audio/AudioSystem.h"
+#include "game/audio/sfxCtrl.h"
 #include "game/data/GameData.h"
-#include "game/screens/AudioSystem.h"
-#include "game/screens/sfxCtrl.h"
+#include "game/foundation/GamePause.h"
 #include "tests/engine/platform/ScopedEnvironment.h"
 #include "tests/game/audio/AudioFixture.h"
 
@@ -165,10 +165,10 @@ TEST_F(EffectTest, AnEffectLivesTwiceItsClipOfGameTimeAndLingersUnderAPopup) {
 
     harness->Step(Frames(life) - 2);
     ASSERT_TRUE(effect) << "gone before twice its clip";
-    engine::Time::SetTimeScale(0.0f);  // a pop-up holds the game
+    GamePause::Hold(PauseReason::Popup);
     harness->StepSeconds(5.0);
     EXPECT_TRUE(effect) << "game time stood still";
-    engine::Time::SetTimeScale(1.0f);
+    GamePause::Release(PauseReason::Popup);
     harness->Step(3);
     EXPECT_FALSE(effect);
     EXPECT_TRUE(AudioSystem::sfxs.empty());

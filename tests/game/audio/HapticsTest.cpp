@@ -2,8 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "game/audio/VibrateManager.h"
 #include "game/data/GameData.h"
-#include "game/screens/VibrateManager.h"
 #include "services/haptics/Haptics.h"
 #include "tests/game/audio/AudioFixture.h"
 

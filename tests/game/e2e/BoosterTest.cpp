@@ -17,16 +17,10 @@ namespace {
 
 using Saved = HeadlessGame::SavedGame;
 
-HeadlessGame::Options From(const Saved& saved) {
-    HeadlessGame::Options options;
-    options.savedGame = saved.Json();
-    return options;
-}
-
 class BoosterTest : public testing::Test {
 protected:
     void Start(const Saved& saved) {
-        game = std::make_unique<HeadlessGame>(From(saved));
+        game = std::make_unique<HeadlessGame>(HeadlessGame::Options::From(saved));
         GameData::SetBoosterRainbow(3);
         GameData::SetBoosterBoom(3);
         ASSERT_TRUE(game->PressPlay());

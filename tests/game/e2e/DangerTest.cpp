@@ -8,11 +8,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
+#include "game/audio/AudioSystem.h"
 #include "game/data/GameData.h"
 #include "game/gameplay/Block.h"
 #include "game/gameplay/GameManager.h"
 #include "game/online/FirebaseServer.h"
-#include "game/screens/AudioSystem.h"
 #include "game/screens/StateContinue.h"
 #include "game/screens/StateManager.h"
 #include "tests/game/HeadlessGame.h"
@@ -24,12 +24,6 @@ using Saved = HeadlessGame::SavedGame;
 
 // 3.94 s of the warning: the 237th frame of 1/60 s reaches it.
 constexpr int kWarningFrames = 237;
-
-HeadlessGame::Options From(const Saved& saved) {
-    HeadlessGame::Options options;
-    options.savedGame = saved.Json();
-    return options;
-}
 
 // One cube resting inside the danger box (x -2.5..2.5, z -4.5..-1.5 around the launch point), beside
 // the waiting cube's lane.
@@ -51,7 +45,7 @@ bool RunToGameOver(HeadlessGame& game) {
 }
 
 TEST(Danger, ARestingCubeInTheZoneEndsTheGameAfter394Seconds) {
-    HeadlessGame game(From(DangerArena()));
+    HeadlessGame game(HeadlessGame::Options::From(DangerArena()));
     ASSERT_TRUE(game.PressPlay());
     GameManager& gm = game.Game();
     // The warning started on the first frame of the restored game, while the home screen was closing;
@@ -81,7 +75,7 @@ TEST(Danger, ARestingCubeInTheZoneEndsTheGameAfter394Seconds) {
 TEST(Danger, PushingTheCubeOutCancelsTheWarningAndTheMarkerCalmsDown) {
     Saved saved = DangerArena();
     saved.blocks = {{1.5f, 0.5f, -1.9f, 4}};
-    HeadlessGame game(From(saved));
+    HeadlessGame game(HeadlessGame::Options::From(saved));
     ASSERT_TRUE(game.PressPlay());
     GameManager& gm = game.Game();
     ASSERT_TRUE(game.StepUntil([&] { return gm.IsDanger(); }, 3));
@@ -108,7 +102,7 @@ TEST(Danger, TheReviveOfferClimbsThePriceLadderWithEveryReviveOfTheGame) {
     for (const Case c : {Case{0, 100, true}, Case{1, 200, true}, Case{2, 500, true}, Case{3, 1000, false},
                          Case{7, 1000, false}}) {
         SCOPED_TRACE(testing::Message() << c.reviveTime << " revives used");
-        HeadlessGame game(From(DangerArena(c.reviveTime)));
+        HeadlessGame game(HeadlessGame::Options::From(DangerArena(c.reviveTime)));
         ASSERT_TRUE(game.PressPlay());
         ASSERT_TRUE(RunToGameOver(game));
         StateContinue& offer = *game.Screens().StateContinue;
@@ -125,7 +119,7 @@ TEST(Danger, ACoinReviveClearsTheCubesNearTheLaunchLineOneEveryTenthOfASecond) {
     saved.blocks = {{-2.0f, 0.5f, -4.0f, 1}, {-0.8f, 0.5f, -4.0f, 2}, {0.4f, 0.5f, -4.2f, 3},
                     {1.6f, 0.5f, -4.0f, 1},  {1.5f, 0.5f, -2.2f, 2},  {-1.5f, 0.5f, -0.8f, 4},
                     {0.0f, 0.5f, 5.0f, 5}};
-    HeadlessGame game(From(saved));
+    HeadlessGame game(HeadlessGame::Options::From(saved));
     GameData::SetGem(150);
     ASSERT_TRUE(game.PressPlay());
     ASSERT_TRUE(RunToGameOver(game));
@@ -159,7 +153,7 @@ TEST(Danger, ACoinReviveClearsTheCubesNearTheLaunchLineOneEveryTenthOfASecond) {
 }
 
 TEST(Danger, AVideoReviveNeedsAVideoAndCountsIt) {
-    HeadlessGame game(From(DangerArena()));
+    HeadlessGame game(HeadlessGame::Options::From(DangerArena()));
     ASSERT_TRUE(game.PressPlay());
     ASSERT_TRUE(RunToGameOver(game));
     AdsManager& ads = AdsManager::I();

@@ -6,23 +6,19 @@
 #include "engine/core/Time.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/analytics/TrackingManager.h"
+#include "game/audio/AudioSystem.h"
 #include "game/gameplay/Block.h"
 #include "game/gameplay/GameManager.h"
 #include "game/online/FirebaseServer.h"
-#include "game/screens/AudioSystem.h"
 #include "game/screens/StateCompliment.h"
+#include "game/screens/StateManager.h"
+#include "game/screens/StateRating.h"
 #include "tests/game/HeadlessGame.h"
 
 namespace game {
 namespace {
 
 using Saved = HeadlessGame::SavedGame;
-
-HeadlessGame::Options From(const Saved& saved) {
-    HeadlessGame::Options options;
-    options.savedGame = saved.Json();
-    return options;
-}
 
 // The number of cubes in the arena with that index.
 int CountIndex(GameManager& gm, int index) {
@@ -37,7 +33,7 @@ TEST(Merge, AFourShotIntoARestingFourGivesOneEightAtTheirMeanRaisedByHalf) {
     saved.currentNumIndex = 1;
     saved.highestIndex = 10;
     saved.blocks = {{0.0f, 0.5f, 3.0f, 1}};
-    HeadlessGame game(From(saved));
+    HeadlessGame game(HeadlessGame::Options::From(saved));
     ASSERT_TRUE(game.PressPlay());
     GameManager& gm = game.Game();
     ASSERT_EQ(gm.Blocks().size(), 1u);
@@ -67,7 +63,7 @@ TEST(Merge, AChainPlaysRisingComboSoundsAndStaysOnTheLast) {
     saved.highestIndex = 10;
     saved.blocks = {{0.0f, 0.5f, 1.0f, 1},  {-1.6f, 0.5f, 3.0f, 2}, {1.6f, 0.5f, 4.5f, 3},
                     {-1.6f, 0.5f, 6.0f, 4}, {1.6f, 0.5f, 7.5f, 5},  {0.0f, 0.5f, 8.4f, 6}};
-    HeadlessGame game(From(saved));
+    HeadlessGame game(HeadlessGame::Options::From(saved));
     ASSERT_TRUE(game.PressPlay());
     ASSERT_TRUE(game.WaitUntilArmed());
     GameManager& gm = game.Game();
@@ -92,7 +88,7 @@ TEST(Merge, ANewHighestIsPostedAndFromIndexSevenOpensTheMilestonePopup) {
         saved.currentNumIndex = c.index;
         saved.highestIndex = c.index;
         saved.blocks = {{0.0f, 0.5f, 3.0f, c.index}};
-        HeadlessGame game(From(saved));
+        HeadlessGame game(HeadlessGame::Options::From(saved));
         ASSERT_TRUE(game.PressPlay());
         ASSERT_TRUE(game.WaitUntilArmed());
         GameManager& gm = game.Game();
@@ -107,7 +103,15 @@ TEST(Merge, ANewHighestIsPostedAndFromIndexSevenOpensTheMilestonePopup) {
         EXPECT_EQ(game.IsShowing("Rating"), c.popup);
         EXPECT_EQ(engine::Time::TimeScale(), c.popup ? 0.0f : 1.0f);
         if (c.popup) {
-            EXPECT_EQ(StateCompliment::Index, c.index + 1);
+            // Both milestone pop-ups carry the new highest cube: the rating hands it on to the compliment.
+            auto* rating = dynamic_cast<StateRating*>(game.Screens().FindPopupByName("Rating"));
+            ASSERT_NE(rating, nullptr);
+            EXPECT_EQ(rating->Index, c.index + 1);
+            ASSERT_TRUE(game.DismissTopPopup());
+            ASSERT_TRUE(game.StepUntil([&] { return game.IsShowing("Compliment") && !game.IsShowing("Rating"); }, 60));
+            auto* compliment = dynamic_cast<StateCompliment*>(game.Screens().FindPopupByName("Compliment"));
+            ASSERT_NE(compliment, nullptr);
+            EXPECT_EQ(compliment->Index, c.index + 1);
         }
     }
 }
@@ -119,7 +123,7 @@ TEST(Merge, CreateBlockEventsAreSentOncePerInstall) {
         saved.currentNumIndex = 7;
         saved.highestIndex = 7;
         saved.blocks = {{0.0f, 0.5f, 3.0f, 7}};
-        HeadlessGame game(From(saved));
+        HeadlessGame game(HeadlessGame::Options::From(saved));
         if (earlierGame) engine::PreferenceStore::Current().SetInt("match8", 1);
         ASSERT_TRUE(game.PressPlay());
         ASSERT_TRUE(game.WaitUntilArmed());

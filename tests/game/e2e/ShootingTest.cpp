@@ -6,10 +6,10 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweens.h"
+#include "game/audio/AudioSystem.h"
 #include "game/gameplay/Block.h"
 #include "game/gameplay/GPoolManager.h"
 #include "game/gameplay/GameManager.h"
-#include "game/screens/AudioSystem.h"
 #include "game/screens/StateManager.h"
 #include "tests/game/HeadlessGame.h"
 

@@ -18,12 +18,6 @@ namespace {
 
 using Saved = HeadlessGame::SavedGame;
 
-HeadlessGame::Options From(const Saved& saved) {
-    HeadlessGame::Options options;
-    options.savedGame = saved.Json();
-    return options;
-}
-
 std::size_t Explosions(GameManager& gm) {
     for (const auto& pool : GPoolManager::I().Pools()) {
         if (pool.gameObject() == gm.CannonBallExplose) return pool.SpawnedCount() + pool.FreeCount();
@@ -47,7 +41,7 @@ TEST(Window, ReachingIndex14MovesTheWindowAndConfirmingTheRemovalExplodesTheTwos
     saved.currentNumIndex = 13;
     saved.highestIndex = 13;
     saved.blocks = {{0.0f, 0.5f, 3.0f, 13}, {-2.0f, 0.5f, 7.0f, 0}, {2.0f, 0.5f, 7.0f, 0}, {-2.0f, 0.5f, 5.5f, 1}};
-    HeadlessGame game(From(saved));
+    HeadlessGame game(HeadlessGame::Options::From(saved));
     ASSERT_TRUE(game.PressPlay());
     GameManager& gm = game.Game();
     BlockIndexController& window = BlockIndexController::I();
@@ -94,7 +88,7 @@ TEST(Window, ARestoredHighestOf16MovesTheWindowAndRemovesTheRestoredSmallCubes) 
     saved.highestIndex = 16;
     saved.blocks = {{-2.0f, 0.5f, 7.0f, 0}, {-0.7f, 0.5f, 7.0f, 1}, {0.7f, 0.5f, 7.0f, 2},
                     {2.0f, 0.5f, 7.0f, 3},  {0.0f, 0.5f, 4.0f, 16}};
-    HeadlessGame game(From(saved));
+    HeadlessGame game(HeadlessGame::Options::From(saved));
     ASSERT_TRUE(game.PressPlay());
     GameManager& gm = game.Game();
     BlockIndexController& window = BlockIndexController::I();

@@ -22,6 +22,7 @@
 #include "game/data/GameData.h"
 #include "game/gameplay/Block.h"
 #include "game/gameplay/GameManager.h"
+#include "game/look/ArenaLook.h"
 #include "tests/engine/render/GoldenImage.h"
 #include "tests/engine/render/OffscreenGl.h"
 #include "tests/game/HeadlessGame.h"
@@ -71,7 +72,10 @@ protected:
         options.seed = 7;
         if (saved != nullptr) options.savedGame = saved->Json();
         game = std::make_unique<HeadlessGame>(options);
-        auto made = GlRenderer::Create({GetParam(), 4});
+        GlRenderer::Options rendererOptions;
+        rendererOptions.profile = GetParam();
+        rendererOptions.look = game::look::ArenaLook::Make;
+        auto made = GlRenderer::Create(rendererOptions);
         ASSERT_NE(made, nullptr);
         renderer = &Renderer::Install(game->Harness().GetEngine(), std::move(made));
         renderer->AddPass(std::make_unique<engine::render::UiPass>());

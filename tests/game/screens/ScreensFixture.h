@@ -21,13 +21,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
+#include "game/audio/AudioSystem.h"
 #include "game/data/SaveGameManager.h"
+#include "game/foundation/GamePause.h"
 #include "game/gameplay/GameManager.h"
 #include "game/online/FirebaseRemoteConfigMgr.h"
 #include "game/scenes/GameScene.h"
-#include "game/screens/AudioSystem.h"
 #include "game/screens/GameState.h"
-#include "game/screens/StateCompliment.h"
 #include "game/screens/StateGame.h"
 #include "game/screens/StateManager.h"
 
@@ -51,6 +51,7 @@ protected:
         SaveGameManager::ResetPlatformCache();
         mLogWasEnabled = engine::Log::IsEnabled();
         AudioSystem::ClearRequests();
+        GamePause::Reset();
         harness = std::make_unique<engine::HeadlessHarness>();
         BuildGameScene();
     }
@@ -59,7 +60,6 @@ protected:
         harness.reset();
         AudioSystem::ClearRequests();
         FirebaseRemoteConfigMgr::ResetToDefaults();
-        StateCompliment::Index = 0;
         SaveGameManager::ResetPlatformCache();
         engine::PreferenceStore::CloseCurrent();
         engine::DataDirectory::Reset();

@@ -7,13 +7,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
+#include "game/audio/AudioSystem.h"
+#include "game/audio/VibrateManager.h"
 #include "game/data/GameData.h"
 #include "game/gameplay/Block.h"
 #include "game/gameplay/GPoolManager.h"
-#include "game/screens/AudioSystem.h"
-#include "game/screens/ScreensBuilder.h"
+#include "game/scenes/screens/FlyingCoin.h"
 #include "game/screens/StateRating.h"
-#include "game/screens/VibrateManager.h"
 #include "tests/game/screens/ScreensFixture.h"
 
 namespace game::test {

@@ -68,5 +68,34 @@ TEST(ConfigProtocolTest, CommandLineRefusesUnknownCommandsAndOptions) {
     EXPECT_NE(out.find("config set KEY VALUE"), std::string::npos);
 }
 
+TEST(ConfigProtocolTest, CommandLineRefusesNumbersItCannotUse) {
+    struct Case {
+        const char* flag;
+        const char* value;
+        const char* takes;
+    };
+    const char* threads = "a whole number from 0 to 1024";
+    const char* perSecond = "a number of requests a second, 0 (no limit) or more";
+    const char* burst = "a number of requests, 1 or more";
+    const Case cases[] = {
+        {"--threads", "abc", threads},  {"--threads", "2.5", threads},    {"--threads", "-4", threads},
+        {"--threads", "1e20", threads}, {"--threads", "0x10", threads},   {"--threads", "1025", threads},
+        {"--rate-limit", "nan", perSecond}, {"--rate-limit", "inf", perSecond}, {"--rate-limit", "-1", perSecond},
+        {"--rate-limit", " 5", perSecond},  {"--rate-burst", "0.5", burst},     {"--rate-burst", "5x", burst},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        EXPECT_EQ(RunCli({"config", "list", c.flag, c.value}, nullptr, &err), 2) << c.flag << " " << c.value;
+        const std::string line = std::string(c.flag) + " takes " + c.takes + ", not \"" + c.value + "\"\n";
+        EXPECT_EQ(err.substr(0, line.size()), line);
+    }
+
+    // Good values still parse: the command goes on to its database.
+    TestServer server;
+    const std::string& db = server.Options().databasePath;
+    EXPECT_EQ(RunCli({"config", "list", "--db", db, "--threads", "4", "--rate-limit", "0", "--rate-burst", "1.5e1"}),
+              0);
+}
+
 }  // namespace
 }  // namespace server::testing

@@ -1,4 +1,4 @@
-#include "game/screens/VibrateManager.h"
+#include "game/audio/VibrateManager.h"
 
 #include "game/data/GameData.h"
 #include "services/haptics/Haptics.h"

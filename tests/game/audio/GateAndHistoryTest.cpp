@@ -1,20 +1,31 @@
+// The sound and haptics switches gate every request, and the history keeps the latest ones.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/core/SceneObject.h"
+#include "game/audio/AudioSystem.h"
+#include "game/audio/VibrateManager.h"
 #include "game/data/GameData.h"
-#include "game/screens/AudioSystem.h"
-#include "game/screens/VibrateManager.h"
-#include "tests/game/screens/ScreensFixture.h"
+#include "tests/game/audio/AudioFixture.h"
 
 namespace game::test {
 namespace {
 
 using ::testing::ElementsAre;
 
-TEST_F(ScreensTest, SwitchesGateEffectsAndHaptics) {
-    StartUp();
-    AudioSystem::ClearRequests();
+// No audio device, as in the headless game: one-shot effects are only recorded.
+class GateAndHistoryTest : public AudioFixture {
+protected:
+    void SetUp() override {
+        AudioFixture::SetUp();
+        AudioSystem::Init();
+        AudioSystem::ClearRequests();
+    }
+};
+
+TEST_F(GateAndHistoryTest, SwitchesGateEffectsAndHaptics) {
     GameData::SetIsSound(false);
     GameData::SetIsViBrate(false);
     AudioSystem::playEffect("put", 1.0f);
@@ -35,9 +46,7 @@ TEST_F(ScreensTest, SwitchesGateEffectsAndHaptics) {
     EXPECT_EQ(VibrateManager::I().Count(HapticTypes::LightImpact), 0);
 }
 
-TEST_F(ScreensTest, EffectHistoryKeepsTheLatestRequests) {
-    StartUp();
-    AudioSystem::ClearRequests();
+TEST_F(GateAndHistoryTest, EffectHistoryKeepsTheLatestRequests) {
     const int extra = 10;
     for (int i = 0; i < static_cast<int>(AudioSystem::kHistorySize) + extra; ++i) {
         AudioSystem::playEffect("combo0" + std::to_string(i % 5), 1.0f);
@@ -49,14 +58,13 @@ TEST_F(ScreensTest, EffectHistoryKeepsTheLatestRequests) {
     EXPECT_EQ(AudioSystem::TotalRequests(), static_cast<long long>(AudioSystem::kHistorySize) + extra);
 }
 
-TEST_F(ScreensTest, ALoopingEffectWithoutAClipRemovesItself) {
-    StartUp();
+TEST_F(GateAndHistoryTest, ALoopingEffectWithoutAClipRemovesItself) {
     engine::SceneObject* effect = AudioSystem::playEffectLoop("missing", 1.0f);
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->Parent(), AudioSystem::sfxGo.Get());
     EXPECT_EQ(AudioSystem::sfxs.size(), 1u);
     engine::Ref<engine::SceneObject> handle = effect;
-    Step(2);
+    harness->Step(2);
     EXPECT_TRUE(AudioSystem::sfxs.empty());
     EXPECT_FALSE(handle);
 }

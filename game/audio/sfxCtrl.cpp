@@ -1,11 +1,11 @@
-#include "game/screens/sfxCtrl.h"
+#include "game/audio/sfxCtrl.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "game/screens/AudioSystem.h"
+#include "game/audio/AudioSystem.h"
 
 namespace game {
 

@@ -2,12 +2,12 @@
 // Builds every screen of the game scene under `root`: the screen manager with its shield, the in-game
 // screen "Game" with its full-screen input surface (pointer down, drag and up go to GameManager's
 // OnTouchDown / OnTouchMove / OnTouchUp), the gameplay pop-ups and the named pop-ups of the other
-// screens, each on its own canvas. Layout is rough, in canvas units of the 1080 x 1920 portrait
-// reference. Returns the StateManager. Needs a current engine with the UI event system installed.
+// screens, each on its own canvas (one builder per screen, Screens.h). Layout is rough, in canvas units
+// of the 1080 x 1920 portrait reference. Returns the StateManager. Needs a current engine with the UI
+// event system installed.
 namespace engine {
-class Prefab;
 class SceneObject;
-}  // namespace engine
+}
 
 namespace game {
 
@@ -21,8 +21,5 @@ struct ScreenSortOrder {
 };
 
 StateManager* BuildScreens(engine::SceneObject* root);
-
-// The flying coin of the in-game coin burst: a copy of the HUD's coin icon, pooled.
-const engine::Prefab& FlyingCoinPrefab();
 
 }  // namespace game

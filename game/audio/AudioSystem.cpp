@@ -1,4 +1,4 @@
-#include "game/screens/AudioSystem.h"
+#include "game/audio/AudioSystem.h"
 
 #include <algorithm>
 
@@ -6,8 +6,8 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/audio/sfxCtrl.h"
 #include "game/data/GameData.h"
-#include "game/screens/sfxCtrl.h"
 
 namespace game {
 

@@ -1,0 +1,26 @@
+#pragma once
+// The shape both booster shops share: the player's coins, a buy button, the way to the shop and a close
+// button, wired to the handlers of their common base StateShopBooster.
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "game/scenes/screens/ScreenParts.h"
+#include "game/screens/StateManager.h"
+
+namespace game::screens {
+
+template <class T>
+T* BuildBoosterShop(const std::string& name, engine::SceneObject* root, const std::string& title) {
+    T* popup = MakeScreen<T>(name, root, StateManager::kPopupSortingOrder);
+    engine::Ref<T> self = popup;
+    engine::SceneObject* panel = PopupFrame(*popup, title);
+    popup->CoinValue = Label("CoinValue", panel, {0.5f, 1.0f}, {0.0f, -230.0f}, {600.0f, 90.0f}, kLabelFontSize, "0");
+    MakeButton("Buy", panel, {0.5f, 0.5f}, {0.0f, -100.0f}, kButtonSize, "BUY 3", OnTap(self, &T::OnBuyClicked));
+    MakeButton("Shop", panel, {0.5f, 0.0f}, {200.0f, 110.0f}, kButtonSize, "SHOP", OnTap(self, &T::OnShopClicked));
+    MakeButton("Close", panel, {0.5f, 0.0f}, {-200.0f, 110.0f}, kButtonSize, "CLOSE", OnTap(self, &T::OnCloseClicked));
+    return popup;
+}
+
+}  // namespace game::screens
