@@ -112,13 +112,40 @@ public:
     }
 };
 
+// Bullet's solver, but its pools are given room ahead: left to itself it grows some of them to the
+// exact size a step needs, so every step with more contacts than any before allocates. With twice the
+// room, a pile that grows slowly allocates only a few times in a whole game.
+class Solver : public btSequentialImpulseConstraintSolver {
+public:
+    btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                          int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                          const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override {
+        int contacts = 0;
+        for (int i = 0; i < numManifolds; ++i) contacts += manifolds[i]->getNumContacts();
+        // One constraint per contact point and at most two friction directions; one more body for
+        // the fixed body that stands for every static one.
+        MakeRoom(m_tmpSolverBodyPool, numBodies + 1);
+        MakeRoom(m_tmpSolverContactConstraintPool, contacts);
+        MakeRoom(m_tmpSolverContactFrictionConstraintPool, 2 * contacts);
+        MakeRoom(m_orderTmpConstraintPool, contacts);
+        MakeRoom(m_orderFrictionConstraintPool, 2 * contacts);
+        return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+            bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+    }
+
+private:
+    template <typename T>
+    static void MakeRoom(btAlignedObjectArray<T>& pool, int needed) {
+        if (pool.capacity() < needed) pool.reserve(2 * needed);
+    }
+};
 }  // namespace
 
 struct BulletWorld {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    Solver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     TriggerPairs triggerPairs;
     // Reused each step so queries and trigger collection allocate nothing once warm.
