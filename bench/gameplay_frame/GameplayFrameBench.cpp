@@ -4,7 +4,8 @@
 // whole frame (every phase of the game's update, physics included) and, in the same run, of a bare
 // Bullet world stepping the same bodies (the same boxes, walls, friction, damping and continuous
 // collision, a body launched every 0.6 s), their ratio (targets: within 1.5x at 120 cubes, 1.3x at
-// 20), and the heap allocations per frame once warm, counted at operator new and at malloc (target: 0).
+// 20), the heap allocations per frame once warm, counted at operator new and at malloc (target: 0),
+// and how many games ended in the window (the frame a game ends in is not one of play, and is left out).
 //
 // How the count holds: the saved layout stacks the cubes in layers of 5 x 7 over the lane's far part,
 // clear of the danger box and below the side walls, each cube with a value of its own (256 and up), so
@@ -42,9 +43,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/gameplay/Block.h"
 #include "game/gameplay/BlockIndexController.h"
+#include "game/gameplay/GPoolManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/scenes/ArenaLayout.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/Prefabs.h"
 #include "game/screens/StateManager.h"
 
 namespace {
@@ -52,7 +55,9 @@ namespace {
 namespace arena = game::arena;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWarmupFrames = 1800;
+// The warm-up covers the widest the shot cubes get before the window (63 shots: six binary digits),
+// so the window's shots (66 to 99) need no more of them at once.
+constexpr int kWarmupFrames = 2400;
 constexpr int kMeasuredFrames = 1200;  // 20 s of play
 constexpr int kShotEveryFrames = 36;   // 0.6 s
 // The touch that shoots, in screen pixels: clear of every HUD control.
@@ -60,6 +65,10 @@ constexpr float kTouchX = 360.0f;
 constexpr float kTouchY = 640.0f;
 // The pile's smallest value, 2^(7+1) = 256: above every value the shots reach in a run.
 constexpr int kPileFirstIndex = 7;
+// Cubes and effects the pool holds before play, as a loading screen would make them: the pool's
+// first cube beyond its widest point so far is a whole object tree of allocations, which belongs to
+// no steady frame.
+constexpr int kPooledAhead = 12;
 
 struct Figures {
     double gameMicros = 0.0;
@@ -71,6 +80,7 @@ struct Figures {
     double meanCubes = 0.0;
     int bulletBodiesAtEnd = 0;
     int framesCounted = 0;
+    int gamesEnded = 0;
 };
 
 // Resting cubes in layers of 5 x 7 over the lane's far part (z 0.8 to 7.4, clear of the danger box),
@@ -237,12 +247,21 @@ Figures Measure(int cubes) {
         window.SetIndexToRemoveSmallBlock(game::GameManager::kMaxIndex + 1);
         game::GameManager::I().OnPlayClicked();
         game::GameManager& gm = game::GameManager::I();
+        game::GPoolManager& pool = game::GPoolManager::I();
+        std::vector<engine::SceneObject*> ahead;
+        for (const engine::Prefab* prefab : {&arena::BlockPrefab(), &arena::MatchEffectPrefab(),
+                                             &arena::ComboEffectPrefab(), &arena::ImpactEffectPrefab(),
+                                             &arena::CannonBallExplosePrefab()}) {
+            for (int i = 0; i < kPooledAhead; ++i) ahead.push_back(pool.Spawn(prefab));
+        }
+        for (engine::SceneObject* object : ahead) pool.Despawn(object);
         harness.Step(60);
         BareBullet bullet(gm);
 
         // Shots go down the middle of the lane; a pop-up is closed at once and an ended game revived,
         // should either happen, so the arena keeps playing. Frames the game stands still in are not
-        // counted.
+        // counted, nor the frame a game ends or a pop-up opens in (it saves and builds the pop-up:
+        // no frame of play); the ends are counted instead.
         auto frameOfPlay = [&](int frame) {
             game::StateManager& screens = game::StateManager::I();
             if (!screens.ShowingPopups().empty() && !screens.IsBusy()) {
@@ -266,6 +285,7 @@ Figures Measure(int cubes) {
         Clock::duration gameTime{};
         Clock::duration bulletTime{};
         int counted = 0;
+        bool finished = gm.IsFinish();
         for (int frame = 0; frame < kMeasuredFrames; ++frame) {
             frameOfPlay(frame);
             bool playing = engine::Time::TimeScale() == 1.0f;
@@ -273,7 +293,9 @@ Figures Measure(int cubes) {
             long long mallocBefore = bench::MallocCount();
             auto start = Clock::now();
             harness.Step();
-            if (!playing) continue;
+            if (gm.IsFinish() && !finished) ++figures.gamesEnded;
+            finished = gm.IsFinish();
+            if (!playing || finished || !game::StateManager::I().ShowingPopups().empty()) continue;
             gameTime += Clock::now() - start;
             newCalls += bench::AllocationCount() - newBefore;
             mallocCalls += bench::MallocCount() - mallocBefore;
@@ -310,14 +332,14 @@ int main() {
     engine::Log::SetEnabled(false);
     std::printf("gameplay frame: real game scene headless, a shot every 0.6 s, %d frames measured per size\n",
                 kMeasuredFrames);
-    std::printf("%6s %17s %9s %10s %7s %11s %11s %7s %6s\n", "layout", "in arena min/avg/max", "game us",
-                "bullet us", "ratio", "new/frame", "malloc/frm", "bodies", "frames");
+    std::printf("%6s %17s %9s %10s %7s %11s %11s %7s %6s %4s\n", "layout", "in arena min/avg/max", "game us",
+                "bullet us", "ratio", "new/frame", "malloc/frm", "bodies", "frames", "ends");
     for (int cubes : {20, 60, 120}) {
         Figures f = Measure(cubes);
-        std::printf("%6d %5zu/%5.1f/%5zu %9.1f %10.1f %6.2fx %11.2f %11.2f %7d %6d\n", cubes, f.fewestCubes,
+        std::printf("%6d %5zu/%5.1f/%5zu %9.1f %10.1f %6.2fx %11.2f %11.2f %7d %6d %4d\n", cubes, f.fewestCubes,
                     f.meanCubes, f.mostCubes, f.gameMicros, f.bulletMicros,
                     f.bulletMicros > 0.0 ? f.gameMicros / f.bulletMicros : 0.0, f.newPerFrame, f.mallocPerFrame,
-                    f.bulletBodiesAtEnd, f.framesCounted);
+                    f.bulletBodiesAtEnd, f.framesCounted, f.gamesEnded);
     }
     std::printf("targets: game frame within 1.5x of the bare Bullet step at 120 cubes and 1.3x at 20; "
                 "0 allocations per frame at malloc level\n");

@@ -60,6 +60,13 @@ public:
         return mUserType == UserType<T>() ? static_cast<T*>(mUser) : nullptr;
     }
 
+    // Asked, for a trigger, when a step's touches are gathered (before any report of that step goes
+    // out): false when no component of its object could act on touching `other`, and the touch is not
+    // reported in that step. So it may refuse only what the step's own handlers cannot make matter.
+    // The object's owner sets it where it knows every handler (a template); null lets every touch out.
+    using ReportFilter = bool (*)(const Collider& trigger, const Collider& other);
+    void SetReportFilter(ReportFilter filter) { mReportFilter = filter; }
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -70,6 +77,8 @@ private:
     friend class Rigidbody;
 
     void Rebuild();
+    // Whether this is a trigger that reports touching `other` in this step.
+    bool Hears(const Collider& other) const { return mIsTrigger && (!mReportFilter || mReportFilter(*this, other)); }
 
     // One address per type, for the user slot's check.
     template <typename T>
@@ -85,6 +94,7 @@ private:
     std::uint32_t mLife = 0;
     void* mUser = nullptr;
     const void* mUserType = nullptr;
+    ReportFilter mReportFilter = nullptr;
     std::unique_ptr<physics::NativeCollider> mNative;
 };
 

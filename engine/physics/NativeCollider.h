@@ -1,10 +1,13 @@
 #pragma once
 // What a collider holds on the Bullet side. Internal to engine/physics: Bullet's types are only
 // forward-declared here, and only this module's .cpp files see their definitions.
+#include <cstdint>
+
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
 #include "engine/physics/BoxOverlap.h"
 
+struct btBroadphaseProxy;
 class btBoxShape;
 class btCollisionObject;
 class btRigidBody;
@@ -27,8 +30,15 @@ struct NativeCollider {
     // putting it back would free and allocate its broadphase proxy every time.
     bool inBullet = false;
     Rigidbody* rigidbody = nullptr;  // the body's component, for dynamic colliders
-    // The box as it stood after the last step, for the trigger tests of that step.
+    // The box as it stood after the last step, and its world bounds, for the trigger tests of that step.
     OrientedBox box;
+    Vector3 boundsMin;
+    Vector3 boundsMax;
+    // Its place in the trigger pairs' broadphase (made when first switched on, kept while off).
+    btBroadphaseProxy* pairProxy = nullptr;
+    // Its place among the world's colliders in the last step: reports go out trigger by trigger in
+    // the order the colliders first joined the world.
+    std::uint32_t order = 0;
     // The pose and scale last exchanged with Bullet; a transform that differs was moved by game
     // code and teleports the body.
     Vector3 syncedPosition;

@@ -14,6 +14,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/NativeCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerPairs.h"
 
 namespace engine::physics {
 
@@ -23,8 +24,8 @@ Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 
 namespace {
-// Solid bodies collide with each other; triggers take part in no Bullet pair at all (they are found
-// through the broadphase and tested exactly after each step).
+// Solid bodies collide with each other; triggers take part in no pair of Bullet's world at all (their
+// pairs are kept by TriggerPairs and tested exactly after each step).
 constexpr int kSolidGroup = 1;
 constexpr int kTriggerGroup = 1 << 6;
 constexpr int kSolidMask = ~kTriggerGroup;
@@ -37,6 +38,20 @@ Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}
 float Damping(float drag) { return 1.0f - std::exp(-drag); }
 
 OrientedBox BoxOf(const Collider& c) { return {c.WorldCenter(), c.WorldRotation(), c.WorldHalfExtents()}; }
+
+// Room added around a box's bounds so that the bounds of two touching boxes always meet, whatever the
+// rounding of the exact test (which counts touching as overlapping).
+constexpr float kBoundsSlack = 1.0e-3f;
+
+// The collider's box where its transform now stands, and its bounds.
+void TakeBox(const Collider& c, NativeCollider& n) {
+    n.box = BoxOf(c);
+    BoxBounds(n.box, n.boundsMin, n.boundsMax);
+    const Vector3 slack{kBoundsSlack, kBoundsSlack, kBoundsSlack};
+    n.boundsMin -= slack;
+    n.boundsMax += slack;
+}
+
 
 class CollectCallback : public btBroadphaseAabbCallback {
 public:
@@ -73,6 +88,21 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    // A switched-off collider's box matters to nothing (it joins no pair and no query), so it is not
+    // worked out again each step as Bullet would; its proxy is only kept among the moving ones (moving
+    // between the broadphase's trees allocates). Switching it on works its box out afresh.
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+            if (proxy->m_collisionFilterGroup == 0) {
+                m_broadphasePairCache->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, m_dispatcher1);
+            } else {
+                updateSingleAabb(object);
+            }
+        }
+    }
+
     void createPredictiveContacts(btScalar timeStep) override {
         for (int i = 0; i < m_predictiveManifolds.size(); ++i) m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
         m_predictiveManifolds.resize(0);
@@ -81,17 +111,57 @@ public:
         }
     }
 };
+
+// Bullet's solver, but its pools are given room ahead: left to itself it grows some of them to the
+// exact size a step needs, so every step with more contacts than any before allocates. With twice the
+// room, a pile that grows slowly allocates only a few times in a whole game.
+class Solver : public btSequentialImpulseConstraintSolver {
+public:
+    btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                          int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                          const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override {
+        int contacts = 0;
+        for (int i = 0; i < numManifolds; ++i) contacts += manifolds[i]->getNumContacts();
+        // One constraint per contact point and at most two friction directions; one more body for
+        // the fixed body that stands for every static one.
+        MakeRoom(m_tmpSolverBodyPool, numBodies + 1);
+        MakeRoom(m_tmpSolverContactConstraintPool, contacts);
+        MakeRoom(m_tmpSolverContactFrictionConstraintPool, 2 * contacts);
+        MakeRoom(m_orderTmpConstraintPool, contacts);
+        MakeRoom(m_orderFrictionConstraintPool, 2 * contacts);
+        return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+            bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+    }
+
+private:
+    template <typename T>
+    static void MakeRoom(btAlignedObjectArray<T>& pool, int needed) {
+        if (pool.capacity() < needed) pool.reserve(2 * needed);
+    }
+};
 }  // namespace
 
 struct BulletWorld {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    Solver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    // Reused each step so trigger collection allocates nothing once warm.
+    TriggerPairs triggerPairs;
+    // Reused each step so queries and trigger collection allocate nothing once warm.
     std::vector<Collider*> candidates;
     btAlignedObjectArray<btBroadphaseProxy*> proxies;
+    std::vector<TriggerPairs::Pair> candidatePairs;
+    // A trigger touching another collider, found in the step.
+    struct Touch {
+        Collider* trigger;
+        Collider* other;
+        std::uint32_t triggerOrder;
+        std::uint64_t otherSerial;
+    };
+    std::vector<Touch> touches;
+    std::vector<Touch> ordered;
+    std::vector<std::uint32_t> firstOfTrigger;
 
     // A collider switched off keeps its Bullet object and broadphase proxy (creating a proxy allocates):
     // it joins no pair, is skipped by every query and, for bodies, is left out of the simulation.
@@ -257,6 +327,8 @@ void PhysicsWorld::Add(Collider& c) {
     }
     n.inWorld = true;
     n.inBullet = true;
+    TakeBox(c, n);
+    mBullet->triggerPairs.SwitchOn(c, n.pairProxy, c.mIsTrigger, n.boundsMin, n.boundsMax);
 }
 
 void PhysicsWorld::Remove(Collider& c) {
@@ -269,6 +341,7 @@ void PhysicsWorld::Remove(Collider& c) {
         }
     }
     mBullet->SwitchOff(*n.object);
+    mBullet->triggerPairs.SwitchOff(n.pairProxy);
     n.inWorld = false;
 }
 
@@ -281,6 +354,7 @@ void PhysicsWorld::Release(Collider& c) {
     } else if (n.inBullet) {
         mBullet->world.removeCollisionObject(n.object);
     }
+    mBullet->triggerPairs.Destroy(n.pairProxy);
     delete n.object;
     delete n.shape;
     c.mNative.reset();
@@ -356,30 +430,57 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::CollectAndDeliverTriggers() {
-    auto& reports = mBullet->reports;
-    auto& candidates = mBullet->candidates;
-    reports.clear();
-    // Each box once per step, not once per pair.
-    for (Collider* c : mColliders) {
-        if (c->mNative->inWorld) c->mNative->box = BoxOf(*c);
-    }
-    for (Collider* trigger : mColliders) {
-        if (!trigger->mIsTrigger || !trigger->mNative->inWorld) continue;
-        const OrientedBox& box = trigger->mNative->box;
-        Vector3 min;
-        Vector3 max;
-        BoxBounds(box, min, max);
-        candidates.clear();
-        CollectCallback collect(candidates);
-        mBullet->broadphase.aabbTest(ToBt(min), ToBt(max), collect);
-        std::sort(candidates.begin(), candidates.end(),
-                  [](const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); });
-        for (Collider* other : candidates) {
-            if (&other->GetSceneObject() == &trigger->GetSceneObject()) continue;
-            if (BoxesOverlap(box, other->mNative->box)) {
-                reports.push_back({trigger, other, trigger->mLife, other->mLife});
-            }
+    BulletWorld& bullet = *mBullet;
+    TriggerPairs& triggerPairs = bullet.triggerPairs;
+    // Each box once per step, not once per pair, where the step left it.
+    for (std::size_t i = 0; i < mColliders.size(); ++i) {
+        Collider& c = *mColliders[i];
+        NativeCollider& n = *c.mNative;
+        if (!n.inWorld) {
+            if (n.pairProxy) triggerPairs.Hold(n.pairProxy);
+            continue;
         }
+        n.order = static_cast<std::uint32_t>(i);
+        TakeBox(c, n);
+        triggerPairs.Move(n.pairProxy, n.boundsMin, n.boundsMax);
+    }
+    // Every pair with a trigger in it whose boxes touch, each way round that has a trigger.
+    auto& touches = bullet.touches;
+    touches.clear();
+    triggerPairs.Collect(bullet.candidatePairs);
+    for (const TriggerPairs::Pair& pair : bullet.candidatePairs) {
+        if (&pair.a->GetSceneObject() == &pair.b->GetSceneObject()) continue;
+        const NativeCollider& a = *pair.a->mNative;
+        const NativeCollider& b = *pair.b->mNative;
+        if (pair.a->Hears(*pair.b) && BoxesOverlap(a.box, b.box)) {
+            touches.push_back({pair.a, pair.b, a.order, pair.b->Serial()});
+        }
+        if (pair.b->Hears(*pair.a) && BoxesOverlap(b.box, a.box)) {
+            touches.push_back({pair.b, pair.a, b.order, pair.a->Serial()});
+        }
+    }
+    // Trigger by trigger in the order the colliders joined the world, and for each trigger the others
+    // in creation order: a counting pass by trigger, then a short insertion sort within each.
+    auto& first = bullet.firstOfTrigger;
+    first.assign(mColliders.size() + 1, 0);
+    for (const BulletWorld::Touch& t : touches) ++first[t.triggerOrder + 1];
+    for (std::size_t i = 1; i < first.size(); ++i) first[i] += first[i - 1];
+    auto& ordered = bullet.ordered;
+    ordered.resize(touches.size());
+    for (const BulletWorld::Touch& t : touches) ordered[first[t.triggerOrder]++] = t;
+    for (std::size_t i = 1; i < ordered.size(); ++i) {
+        BulletWorld::Touch t = ordered[i];
+        std::size_t k = i;
+        for (; k > 0 && ordered[k - 1].triggerOrder == t.triggerOrder && ordered[k - 1].otherSerial > t.otherSerial;
+             --k) {
+            ordered[k] = ordered[k - 1];
+        }
+        ordered[k] = t;
+    }
+    auto& reports = bullet.reports;
+    reports.clear();
+    for (const BulletWorld::Touch& t : ordered) {
+        reports.push_back({t.trigger, t.other, t.trigger->mLife, t.other->mLife});
     }
     // Delivered after the whole step: handlers may switch colliders off, deactivate objects or
     // spawn new ones, so every report is checked again just before it is handed out. A collider

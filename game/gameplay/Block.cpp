@@ -227,8 +227,24 @@ void Block::Update() {
     if (RainbowRenderer) RainbowRenderer->SetMainTextureOffset({rainbowTextureOfset, 0.0f});
 }
 
+// Most touches change nothing: a cube resting against cubes of other values, or one already merging.
+// The physics skips those before any handler runs; everything else reaches OnTriggerStay, which asks
+// the same question first, so the two cannot drift apart.
+bool Block::HearsTouch(const engine::Collider& trigger, const engine::Collider& other) {
+    const Block* self = trigger.User<Block>();
+    return self == nullptr || self->CaresAbout(other);
+}
+
+bool Block::CaresAbout(const engine::Collider& other) const {
+    if (isMatching) return false;
+    if (isShooting || isGold || isBlack) return true;
+    if (const Block* otherBlock = other.User<Block>()) return otherBlock->index == index || otherBlock->isGold;
+    // A resting cube acts only on cubes; one the template did not make is found by its tag.
+    return other.GetSceneObject().CompareTag(kBlockTag);
+}
+
 void Block::OnTriggerStay(engine::Collider& other) {
-    if (isMatching) return;
+    if (!CaresAbout(other)) return;
     // A cube's boxes carry the cube (the cube template sets them), so the common contact, cube on cube,
     // needs neither a tag compare nor a component search.
     Block* otherBlock = other.User<Block>();

@@ -80,12 +80,15 @@ public:
 
     void Update() override;
     void OnTriggerStay(engine::Collider& other) override;
+    // The cube trigger's report filter: whether its cube could act on touching `other` now.
+    static bool HearsTouch(const engine::Collider& trigger, const engine::Collider& other);
 
     // Shot speed along +z, units/s; the hop's flight time, s.
     static constexpr float kShootSpeed = 30.0f;
     static constexpr float kHopTime = 1.3f;
 
 private:
+    bool CaresAbout(const engine::Collider& other) const;
     void SetCollidersEnabled(bool solid, bool trigger);
     void FreezeAll();
     void Free();

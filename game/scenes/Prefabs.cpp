@@ -71,6 +71,7 @@ SceneObject* BuildBlock(engine::World& world) {
     block->BlockTrigger = trigger;
     solid->SetUser(block);
     trigger->SetUser(block);
+    trigger->SetReportFilter(&Block::HearsTouch);
     block->Renderer = renderer;
     block->ImpactEffect = &ImpactEffectPrefab();
     for (const Face& face : kFaces) {

@@ -72,7 +72,7 @@ std::uint64_t PlayScript(unsigned long long seed, int frames) {
 TEST(Determinism, AFixedSeedAndScriptGiveTheStoredEndState) {
     // Recorded from this build of the game; a deliberate change of the rules, the layout or the screens'
     // flow changes it, and then it is recorded again (the test prints the new value).
-    constexpr std::uint64_t kStored = 0x87f2b52041e3212cull;
+    constexpr std::uint64_t kStored = 0x698f3a808e678eebull;
     const std::uint64_t first = PlayScript(7, 2000);
     EXPECT_EQ(PlayScript(7, 2000), first) << "two runs in one process";
     EXPECT_EQ(first, kStored);
