@@ -36,11 +36,11 @@
 #include "engine/core/Time.h"
 #include "engine/harness/HeadlessHarness.h"
 #include "engine/json/Value.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/data/GameData.h"
 #include "game/data/SaveGameManager.h"
-#include "engine/physics/Rigidbody.h"
 #include "game/gameplay/Block.h"
 #include "game/gameplay/BlockIndexController.h"
 #include "game/gameplay/GPoolManager.h"
@@ -249,9 +249,9 @@ Figures Measure(int cubes) {
         game::GameManager& gm = game::GameManager::I();
         game::GPoolManager& pool = game::GPoolManager::I();
         std::vector<engine::SceneObject*> ahead;
-        for (const engine::Prefab* prefab : {&arena::BlockPrefab(), &arena::MatchEffectPrefab(),
-                                             &arena::ComboEffectPrefab(), &arena::ImpactEffectPrefab(),
-                                             &arena::CannonBallExplosePrefab()}) {
+        for (const engine::Prefab* prefab :
+             {&arena::BlockPrefab(), &arena::MatchEffectPrefab(), &arena::ComboEffectPrefab(),
+              &arena::ImpactEffectPrefab(), &arena::CannonBallExplosePrefab()}) {
             for (int i = 0; i < kPooledAhead; ++i) ahead.push_back(pool.Spawn(prefab));
         }
         for (engine::SceneObject* object : ahead) pool.Despawn(object);
@@ -341,7 +341,8 @@ int main() {
                     f.bulletMicros > 0.0 ? f.gameMicros / f.bulletMicros : 0.0, f.newPerFrame, f.mallocPerFrame,
                     f.bulletBodiesAtEnd, f.framesCounted, f.gamesEnded);
     }
-    std::printf("targets: game frame within 1.5x of the bare Bullet step at 120 cubes and 1.3x at 20; "
-                "0 allocations per frame at malloc level\n");
+    std::printf(
+        "targets: game frame within 1.5x of the bare Bullet step at 120 cubes and 1.3x at 20; "
+        "0 allocations per frame at malloc level\n");
     return 0;
 }

@@ -52,7 +52,6 @@ void TakeBox(const Collider& c, NativeCollider& n) {
     n.boundsMax += slack;
 }
 
-
 class CollectCallback : public btBroadphaseAabbCallback {
 public:
     explicit CollectCallback(std::vector<Collider*>& out) : mOut(out) {}

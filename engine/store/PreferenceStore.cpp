@@ -8,9 +8,9 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
-#include <limits>
 #include <system_error>
 #include <utility>
 

@@ -132,8 +132,8 @@ TEST(CommandLineTest, RefusesWhatAFlagDoesNotTakeAndSaysWhatItTakes) {
 }
 
 TEST(CommandLineTest, HelpWinsWherever) {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"},
-                                                 {"--frames", "abc", "--help"}, {"--frames", "-h"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"-h"}, {"--frames", "abc", "--help"}, {"--frames", "-h"}}) {
         const Parsed parsed = ParseArgs(args);
         EXPECT_FALSE(parsed.ok) << Joined(args);
         EXPECT_TRUE(parsed.help) << Joined(args);

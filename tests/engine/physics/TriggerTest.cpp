@@ -151,9 +151,8 @@ TEST_F(Triggers, AReportFilterKeepsTheTouchesItRefusesFromEveryComponent) {
     for (const auto& component : a->Components()) {
         auto* c = dynamic_cast<Collider*>(component.get());
         if (c && c->IsTrigger()) {
-            c->SetReportFilter([](const Collider&, const Collider& other) {
-                return other.GetSceneObject().Name() != "quiet";
-            });
+            c->SetReportFilter(
+                [](const Collider&, const Collider& other) { return other.GetSceneObject().Name() != "quiet"; });
         }
     }
     Frames(2);

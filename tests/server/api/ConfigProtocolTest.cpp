@@ -78,8 +78,8 @@ TEST(ConfigProtocolTest, CommandLineRefusesNumbersItCannotUse) {
     const char* perSecond = "a number of requests a second, 0 (no limit) or more";
     const char* burst = "a number of requests, 1 or more";
     const Case cases[] = {
-        {"--threads", "abc", threads},  {"--threads", "2.5", threads},    {"--threads", "-4", threads},
-        {"--threads", "1e20", threads}, {"--threads", "0x10", threads},   {"--threads", "1025", threads},
+        {"--threads", "abc", threads},      {"--threads", "2.5", threads},      {"--threads", "-4", threads},
+        {"--threads", "1e20", threads},     {"--threads", "0x10", threads},     {"--threads", "1025", threads},
         {"--rate-limit", "nan", perSecond}, {"--rate-limit", "inf", perSecond}, {"--rate-limit", "-1", perSecond},
         {"--rate-limit", " 5", perSecond},  {"--rate-burst", "0.5", burst},     {"--rate-burst", "5x", burst},
     };
