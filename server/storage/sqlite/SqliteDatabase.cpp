@@ -1,10 +1,44 @@
 #include "server/storage/sqlite/SqliteDatabase.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "server/base/LogLine.h"
 
 namespace server {
+namespace {
 
-bool SqliteDatabase::Open(const std::string& path, int connections, std::string& error) {
+constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+
+// Makes the database file (when asked to) before SQLite does, so it is born 0600 whatever the umask,
+// and takes read and write away from everyone else on a file and its companions made before.
+bool MakeOwnerOnly(const std::string& path, SqliteDatabase::Missing missing, std::string& error) {
+    const int create = missing == SqliteDatabase::Missing::Create ? O_CREAT : 0;
+    const int file = ::open(path.c_str(), O_RDWR | O_CLOEXEC | create, kOwnerOnly);
+    if (file < 0) {
+        error = errno == ENOENT && !create ? "no such file" : std::strerror(errno);
+        return false;
+    }
+    const bool tightened = ::fchmod(file, kOwnerOnly) == 0;
+    ::close(file);
+    if (!tightened) LogLine("sqlite.mode_kept").Add("path", path).Add("error", std::strerror(errno)).Warning();
+    for (const char* companion : {"-wal", "-shm", "-journal"}) {
+        const std::string companionPath = path + companion;
+        if (::chmod(companionPath.c_str(), kOwnerOnly) != 0 && errno != ENOENT) {
+            LogLine("sqlite.mode_kept").Add("path", companionPath).Add("error", std::strerror(errno)).Warning();
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SqliteDatabase::Open(const std::string& path, int connections, Missing missing, std::string& error) {
+    if (!MakeOwnerOnly(path, missing, error)) return false;
     for (int i = 0; i < connections; ++i) {
         auto connection = std::make_unique<SqliteConnection>();
         if (!connection->Open(path, error)) return false;

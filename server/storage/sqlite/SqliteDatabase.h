@@ -4,6 +4,10 @@
 // lock is cheaper than its busy-wait) and run inside BEGIN IMMEDIATE so they never deadlock on an
 // upgrade from read to write. Other processes that open the file (the command-line tools) are
 // covered by the busy timeout.
+//
+// The file holds e-mails and token hashes, so it is readable by the service's own user only (0600).
+// SQLite gives the WAL and shared-memory files the mode of the database file; files an older server
+// left open to others are tightened when they are opened.
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -22,8 +26,11 @@ public:
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
-    // `connections` >= 1: about the number of threads that call at once.
-    bool Open(const std::string& path, int connections, std::string& error);
+    enum class Missing { Create, Refuse };
+
+    // `connections` >= 1: about the number of threads that call at once. `missing`: whether a file
+    // that does not exist yet is made (the service) or is an error (the operator's commands).
+    bool Open(const std::string& path, int connections, Missing missing, std::string& error);
 
     // Runs `work` on a pooled connection, outside any explicit transaction: for single statements.
     template <class Work>

@@ -110,10 +110,11 @@ SqliteStorage::SqliteStorage()
       mAnalytics(mDatabase),
       mMessaging(mDatabase) {}
 
-Result<std::unique_ptr<SqliteStorage>> SqliteStorage::Open(const std::string& path, int connections) {
+Result<std::unique_ptr<SqliteStorage>> SqliteStorage::Open(const std::string& path, int connections,
+                                                           SqliteDatabase::Missing missing) {
     std::unique_ptr<SqliteStorage> storage(new SqliteStorage());
     std::string error;
-    if (!storage->mDatabase.Open(path, connections < 1 ? 1 : connections, error)) {
+    if (!storage->mDatabase.Open(path, connections < 1 ? 1 : connections, missing, error)) {
         LogLine("storage.open_failed").Add("path", path).Add("error", error).Error();
         return Status(StatusCode::Unavailable, "cannot open the database " + path + ": " + error);
     }

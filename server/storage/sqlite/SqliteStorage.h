@@ -20,8 +20,10 @@ class SqliteStorage final : public Storage {
 public:
     static constexpr int kSchemaVersion = 1;
 
-    // `connections`: the pool size, about the number of request threads.
-    static Result<std::unique_ptr<SqliteStorage>> Open(const std::string& path, int connections);
+    // `connections`: the pool size, about the number of request threads. `missing`: whether a file
+    // that does not exist is created with its schema or refused.
+    static Result<std::unique_ptr<SqliteStorage>> Open(
+        const std::string& path, int connections, SqliteDatabase::Missing missing = SqliteDatabase::Missing::Create);
 
     AccountStore& Accounts() override { return mAccounts; }
     DataTreeStore& DataTree() override { return mDataTree; }

@@ -1,6 +1,9 @@
 #include "server/storage/sqlite/SqliteStorage.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "tests/server/storage/sqlite/TempDatabase.h"
 
@@ -53,6 +56,42 @@ TEST(SqliteStorageTest, DeleteAccountRemovesEverythingOfThatPlayerOnly) {
     EXPECT_TRUE(storage.Accounts().FindLiveAccount(bob.uid, "s-" + bob.uid, 1));
     EXPECT_TRUE(storage.DataTree().Read("UserData/" + bob.PlayerId()).Value());
     EXPECT_EQ(storage.Messaging().TakePending("t-" + bob.uid, 10).Value().size(), 1u);
+}
+
+int ModeOf(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? static_cast<int>(status.st_mode & 0777) : -1;
+}
+
+// E-mails and token hashes: nobody but the service's user reads the file or its WAL, whatever the umask and
+// whatever mode an older server left the files in.
+TEST(SqliteStorageTest, DatabaseFilesAreTheOwnersAlone) {
+    const mode_t umaskBefore = ::umask(022);
+    for (const bool leftLoose : {false, true}) {
+        TempDatabase database;
+        if (leftLoose) {
+            for (const char* suffix : {"", "-wal", "-shm"}) std::ofstream(database.Path() + suffix).flush();
+            for (const char* suffix : {"", "-wal", "-shm"}) ::chmod((database.Path() + suffix).c_str(), 0644);
+        }
+        ASSERT_TRUE(database.Open()) << leftLoose;
+        ASSERT_TRUE(database.Storage().Accounts().Create(Anonymous("uidAlice", "aaaa0000aaaa0000")).IsOk());
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            EXPECT_EQ(ModeOf(database.Path() + suffix), 0600) << suffix << (leftLoose ? " left loose" : " new");
+        }
+    }
+    ::umask(umaskBefore);
+}
+
+TEST(SqliteStorageTest, AMissingFileIsRefusedWhenAsked) {
+    TempDatabase database;
+    const Result<std::unique_ptr<SqliteStorage>> refused =
+        SqliteStorage::Open(database.Path(), 1, SqliteDatabase::Missing::Refuse);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.GetStatus().Message().find(database.Path()), std::string::npos) << refused.GetStatus().Message();
+    EXPECT_EQ(ModeOf(database.Path()), -1);
+    ASSERT_TRUE(database.Open());
+    database.Close();
+    EXPECT_TRUE(SqliteStorage::Open(database.Path(), 1, SqliteDatabase::Missing::Refuse));
 }
 
 TEST(SqliteStorageTest, AccountsAreUniquePerDeviceAndProviderSubject) {

@@ -31,6 +31,7 @@ public:
         return mStorage.get();
     }
     SqliteStorage& Storage() { return *mStorage; }
+    void Close() { mStorage.reset(); }
 
 private:
     std::string mDirectory;
