@@ -6,7 +6,9 @@
 
 #include "adnet/api/AdnetServer.h"
 #include "adnet/network/AdLedger.h"
+#include "adnet/network/AdNetwork.h"
 #include "adnet/network/AdReportText.h"
+#include "adnet/network/AdnetLog.h"
 
 namespace adnet {
 namespace {
@@ -89,7 +91,19 @@ int Serve(const Parsed& parsed, std::ostream& out, std::ostream& err, const Adne
         return 1;
     }
     out << "tarvelo-adnet listening on " << parsed.host << ":" << network.Port() << "\n" << std::flush;
-    waitForStop(network);
+    const AdnetCli::Reload reload = [&parsed, &network, &err] {
+        server::Result<AdnetSettings> again = AdnetSettings::LoadFile(parsed.settingsPath);
+        if (!again) {
+            err << "tarvelo-adnet: settings not reloaded, the keys served stay: " << again.GetStatus().Message()
+                << "\n";
+            AdnetLog("adnet.reload_failed").Add("error", again.GetStatus().Message()).Warning();
+            return false;
+        }
+        network.Network().ReplaceApps(again.Value().apps);
+        AdnetLog("adnet.reloaded").Add("apps", static_cast<int>(again.Value().apps.size())).Info();
+        return true;
+    };
+    waitForStop(network, reload);
     network.Stop();
     return 0;
 }

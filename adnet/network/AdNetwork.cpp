@@ -57,6 +57,13 @@ void AdNetwork::SetApp(const AppBehaviour& app) {
     mApps[app.appKey] = app;
 }
 
+void AdNetwork::ReplaceApps(const std::vector<AppBehaviour>& apps) {
+    std::unordered_map<std::string, AppBehaviour> replaced;
+    for (const AppBehaviour& app : apps) replaced[app.appKey] = app;
+    std::lock_guard lock(mMutex);
+    mApps = std::move(replaced);
+}
+
 std::optional<AppBehaviour> AdNetwork::App(const std::string& appKey) const {
     std::lock_guard lock(mMutex);
     const auto found = mApps.find(appKey);

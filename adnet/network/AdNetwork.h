@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "adnet/network/AdEvent.h"
 #include "adnet/network/AdRecord.h"
@@ -40,6 +41,8 @@ public:
 
     // Adds the app key or replaces its behaviour; later requests see the change.
     void SetApp(const AppBehaviour& app);
+    // Serves exactly these keys from now on (a settings file read again); the draws go on where they were.
+    void ReplaceApps(const std::vector<AppBehaviour>& apps);
     std::optional<AppBehaviour> App(const std::string& appKey) const;
 
     // PermissionDenied for a key the network does not serve. Every answered request is in the ledger.

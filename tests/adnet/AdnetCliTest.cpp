@@ -32,7 +32,8 @@ protected:
     }
 
     int Run(
-        const std::vector<std::string>& args, const AdnetCli::WaitForStop& wait = [](AdnetServer&) {}) {
+        const std::vector<std::string>& args,
+        const AdnetCli::WaitForStop& wait = [](AdnetServer&, const AdnetCli::Reload&) {}) {
         out.str({});
         err.str({});
         return AdnetCli::Run(args, out, err, wait);
@@ -46,7 +47,7 @@ protected:
 };
 
 TEST_F(AdnetCliTest, ReportShowsWhatTheServedAppsDid) {
-    const int served = Run({"serve", "--settings", settingsPath, "--db", databasePath}, [](AdnetServer& network) {
+    const auto play = [](AdnetServer& network, const AdnetCli::Reload&) {
         httplib::Client client("127.0.0.1", network.Port());
         for (const char* unit : {"rewarded_video", "banner"}) {
             httplib::Result ad =
@@ -60,8 +61,8 @@ TEST_F(AdnetCliTest, ReportShowsWhatTheServedAppsDid) {
                 R"({"app_key": "cli-key", "event": "impression", "placement": "playOn", "ad_id": ")" + id + "\"}",
                 "application/json"));
         }
-    });
-    ASSERT_EQ(served, 0) << err.str();
+    };
+    ASSERT_EQ(Run({"serve", "--settings", settingsPath, "--db", databasePath}, play), 0) << err.str();
     EXPECT_NE(out.str().find("tarvelo-adnet listening on 127.0.0.1:"), std::string::npos);
 
     ASSERT_EQ(Run({"report", "--db", databasePath}), 0) << err.str();
@@ -77,6 +78,33 @@ TEST_F(AdnetCliTest, ReportShowsWhatTheServedAppsDid) {
               std::string::npos)
         << report;
     EXPECT_NE(report.find("cli-key  playOn     rewarded_video  1"), std::string::npos) << report;
+}
+
+TEST_F(AdnetCliTest, ReloadServesTheKeysOfTheEditedFileAndKeepsThemOnAFaultyOne) {
+    const auto fill = [](AdnetServer& network, const char* key) {
+        httplib::Client client("127.0.0.1", network.Port());
+        httplib::Result ad = client.Post(
+            "/v1/ads/request", std::string(R"({"ad_unit": "banner", "app_key": ")") + key + "\"}", "application/json");
+        if (!ad) return std::string("transport failed");
+        if (ad->status != 200) return std::to_string(ad->status);
+        return std::string(ad->body.find("\"fill\":true") != std::string::npos ? "fill" : "no fill");
+    };
+    std::vector<std::string> seen;
+    const auto edit = [&](AdnetServer& network, const AdnetCli::Reload& reload) {
+        seen.push_back(fill(network, "cli-key"));
+        std::ofstream(settingsPath) << R"({"apps": [{"app_key": "new-key", "fill_rate": 0}]})";
+        seen.push_back(reload() ? "reloaded" : "kept");
+        seen.push_back(fill(network, "cli-key"));
+        seen.push_back(fill(network, "new-key"));
+        std::ofstream(settingsPath) << R"({"apps": [{"app_key": "new-key", "latency_ms": "slow"}]})";
+        seen.push_back(reload() ? "reloaded" : "kept");
+        seen.push_back(fill(network, "new-key"));
+    };
+    ASSERT_EQ(Run({"serve", "--settings", settingsPath, "--db", databasePath}, edit), 0) << err.str();
+    EXPECT_EQ(seen, (std::vector<std::string>{"fill", "reloaded", "403", "no fill", "kept", "no fill"}));
+    EXPECT_NE(err.str().find("settings not reloaded, the keys served stay: " + settingsPath + ": latency_ms takes"),
+              std::string::npos)
+        << err.str();
 }
 
 TEST_F(AdnetCliTest, UsageFaultsAreNamed) {

@@ -2,11 +2,14 @@
 // file whose app keys each set up one of the paths an app must survive.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "adnet/network/AdLedger.h"
+#include "adnet/network/AdNetwork.h"
 #include "tests/adnet/TestAdnet.h"
 
 namespace adnet::testing {
@@ -154,6 +157,32 @@ TEST_F(AdnetProtocolTest, NothingIsCountedTwice) {
     }
     EXPECT_EQ(PlacementCounts("key-full", "gameFreeCoin", AdUnit::RewardedVideo),
               (std::vector<std::int64_t>{1, 0, 0, 1, 0, 0}));
+}
+
+TEST_F(AdnetProtocolTest, RacingRepeatsOfOneRewardRecordItOnce) {
+    const std::string ad = network.FilledAd("key-full", "rewarded_video");
+    ASSERT_EQ(network.Report("key-full", ad, "impression", "complimentMultiple").status, 200);
+    std::atomic<int> recorded{0};
+    std::atomic<int> refused{0};
+    std::vector<std::thread> apps;
+    for (int i = 0; i < 8; ++i) {
+        apps.emplace_back([&] {
+            const int status = network.Report("key-full", ad, "reward").status;
+            (status == 200 ? recorded : refused) += status == 200 || status == 409;
+        });
+    }
+    for (std::thread& app : apps) app.join();
+    EXPECT_EQ(recorded.load(), 1);
+    EXPECT_EQ(refused.load(), 7);
+    EXPECT_EQ(PlacementCounts("key-full", "complimentMultiple", AdUnit::RewardedVideo)[3], 1);
+}
+
+TEST_F(AdnetProtocolTest, ABehaviourChangedWhileServingAppliesToTheNextRequest) {
+    EXPECT_TRUE(network.RequestAd("key-full", "interstitial").json.Find("fill")->AsBool());
+    AppBehaviour dry = *network.Instance().Network().App("key-full");
+    dry.fillRate = 0.0;
+    network.Instance().Network().SetApp(dry);
+    EXPECT_FALSE(network.RequestAd("key-full", "interstitial").json.Find("fill")->AsBool());
 }
 
 TEST_F(AdnetProtocolTest, ReportsThatCannotHaveHappenedAreRefused) {
