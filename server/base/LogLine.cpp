@@ -21,8 +21,10 @@ bool NeedsQuotes(std::string_view value) {
 
 }  // namespace
 
-LogLine::LogLine(std::string_view event) {
-    mText = "[tarvelo-server] ";
+LogLine::LogLine(std::string_view event, std::string_view program) {
+    mText = "[";
+    mText += program;
+    mText += "] ";
     mText += event;
 }
 

@@ -11,7 +11,9 @@ namespace server {
 
 class LogLine {
 public:
-    explicit LogLine(std::string_view event);
+    explicit LogLine(std::string_view event) : LogLine(event, "tarvelo-server") {}
+    // For another service that shares these lines' shape (the local ad network): its own name opens the line.
+    LogLine(std::string_view event, std::string_view program);
 
     LogLine& Add(std::string_view key, std::string_view value);
     LogLine& Add(std::string_view key, const char* value) { return Add(key, std::string_view(value)); }

@@ -17,6 +17,7 @@ CLEAN = {
     "game/gameplay/GameManager.cpp": '#include "game/gameplay/GameManager.h"\n#include "game/audio/AudioSystem.h"\n',
     "game/screens/StateGame.cpp": '#include "game/gameplay/GameManager.h"\n',
     "server/api/Server.cpp": '#include "engine/json/Value.h"\n#include <httplib.h>\n',
+    "adnet/api/AdnetServer.cpp": '#include "server/base/Status.h"\n#include <httplib.h>\n',
 }
 
 # Planted file, its text, and the words the complaint must contain (None: no complaint).
@@ -32,6 +33,10 @@ CASES = [
     ("engine/render/Quiet.cpp", '/* "Warning"\n   Boom */ int x;\n', None),
     ("engine/core/Log.cpp", 'enum class LogLevel { Warning };\n', None),
     ("services/cloud/Auth.cpp", '#include "engine/render/Mesh.h"\n', "may include only engine/core"),
+    ("server/api/Ads.cpp", '#include "adnet/network/AdNetwork.h"\n', "server/ may not include adnet/"),
+    ("game/ads/AdsManager.cpp", '#include "adnet/api/AdnetServer.h"\n', "game/ may not include adnet/"),
+    ("adnet/network/Sdk.cpp", '#include "services/ads/Sdk.h"\n', "adnet/ may not include services/"),
+    ("adnet/network/Ledger.cpp", '#include <sqlite3.h>\n', "SQLite header outside its wrapper"),
 ]
 
 
