@@ -27,6 +27,9 @@ namespace {
 constexpr engine::Vector2 kTouch{360.0f, 640.0f};
 // Frames without a shot before the bot calls the game stuck (a minute at 60 fps).
 constexpr int kStuckFrames = 3600;
+// How long the start of a game may take to settle to the first game's counts: what the last game set
+// going (the coins flying to the counter, a pop-up's exit) runs out within it, a leak never does.
+constexpr int kSettleFrames = 300;
 // The longest a removed cube may take to go back to the pool: the revive clearing's last explosion.
 constexpr long long kMaxLeavingFrames = 180;
 
@@ -69,10 +72,12 @@ void BotPlayer::CloseGame(bool lost) {
     mTally->revivesOffered = 0;
     mTally->boostersUsed = 0;
     mNewGame = true;
+    mStartChecked = false;
     if (!Done()) ++mSummary.games;
 }
 
 bool BotPlayer::AtGameStart() {
+    mStartChecked = true;
     ++mStarts;
     if (mStarts < 2) return true;
     PlayCounts now = TakePlayCounts(mHarness.GetEngine().GetWorld(), GameManager::I(), GPoolManager::I());
@@ -80,7 +85,12 @@ bool BotPlayer::AtGameStart() {
         mFirstCounts = std::move(now);
         return true;
     }
-    const std::string grown = GrownSince(mFirstCounts, now);
+    std::string grown = GrownSince(mFirstCounts, now);
+    for (int frame = 0; !grown.empty() && frame < kSettleFrames; ++frame) {
+        if (!Frame()) return false;
+        grown = GrownSince(mFirstCounts,
+                           TakePlayCounts(mHarness.GetEngine().GetWorld(), GameManager::I(), GPoolManager::I()));
+    }
     return grown.empty() || Fail("a restart left something behind: " + grown);
 }
 
@@ -174,7 +184,7 @@ bool BotPlayer::Play() {
                 ok = TapButton("Game", "Pause");
                 if (!ok && mBroken.empty()) ok = Fail("stuck: the game screen has no \"Pause\" button");
             } else {
-                ok = (!mNewGame || AtGameStart()) && ShootOnce();
+                ok = (!mNewGame || mStartChecked) ? ShootOnce() : AtGameStart();
             }
             idle = 0;
         } else {

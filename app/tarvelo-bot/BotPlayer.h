@@ -76,7 +76,8 @@ private:
     // Taps the answer to the top pop-up when it takes touches; false when there was nothing to answer.
     bool AnswerPopup(bool& ok);
     bool ShootOnce();
-    // The first shot of a game is about to be taken: the restart checks.
+    // The first shot of a game is about to be taken: the restart checks, waiting (without shooting) for
+    // what the last game set going to run out.
     bool AtGameStart();
     // The game in progress is over (lost) or stopped at the cap.
     void CloseGame(bool lost);
@@ -95,6 +96,7 @@ private:
     // Games started so far; the counts at the second one's start are what later starts are held to.
     int mStarts = 0;
     PlayCounts mFirstCounts;
+    bool mStartChecked = false;  // this game's start was checked
     // The pause menu was opened to stop a game at the cap: it is answered with a restart.
     bool mStopping = false;
     std::string mBroken;
