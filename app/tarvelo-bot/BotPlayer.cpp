@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/tarvelo-bot/GameEventTally.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/harness/HeadlessHarness.h"
@@ -27,10 +27,11 @@ namespace {
 constexpr engine::Vector2 kTouch{360.0f, 640.0f};
 // Frames without a shot before the bot calls the game stuck (a minute at 60 fps).
 constexpr int kStuckFrames = 3600;
+// How long the start of a game may take to settle to the first game's counts: what the last game set
+// going (the coins flying to the counter, a pop-up's exit) runs out within it, a leak never does.
+constexpr int kSettleFrames = 300;
 // The longest a removed cube may take to go back to the pool: the revive clearing's last explosion.
 constexpr long long kMaxLeavingFrames = 180;
-// The bot revives with coins for the first offers only, so that games also end.
-constexpr int kMaxCoinRevives = 3;
 
 engine::SceneObject* FindActive(engine::SceneObject* object, const std::string& name) {
     if (object == nullptr || !object->ActiveInHierarchy()) return nullptr;
@@ -43,6 +44,9 @@ engine::SceneObject* FindActive(engine::SceneObject* object, const std::string& 
 
 }  // namespace
 
+BotPlayer::BotPlayer(engine::HeadlessHarness& harness, const Options& options)
+    : mHarness(harness), mOptions(options), mDice(options.seed) {}
+
 bool BotPlayer::Fail(std::string what) {
     mBroken = std::move(what);
     return false;
@@ -50,12 +54,50 @@ bool BotPlayer::Fail(std::string what) {
 
 bool BotPlayer::Frame() {
     mHarness.Step();
+    if (!mNewGame && GameManager::I().IsDanger()) mGame.warned = true;
     return Check();
+}
+
+bool BotPlayer::Done() const {
+    if (mOptions.games > 0) return static_cast<int>(mGames.size()) >= mOptions.games;
+    return mSummary.shots >= mOptions.shots;
+}
+
+void BotPlayer::CloseGame(bool lost) {
+    mGame.lost = lost;
+    mGame.revivesOffered = mTally->revivesOffered;
+    mGame.boostersUsed = mTally->boostersUsed;
+    mGames.push_back(mGame);
+    mGame = GameRecord{};
+    mTally->revivesOffered = 0;
+    mTally->boostersUsed = 0;
+    mNewGame = true;
+    mStartChecked = false;
+    if (!Done()) ++mSummary.games;
+}
+
+bool BotPlayer::AtGameStart() {
+    mStartChecked = true;
+    ++mStarts;
+    if (mStarts < 2) return true;
+    PlayCounts now = TakePlayCounts(mHarness.GetEngine().GetWorld(), GameManager::I(), GPoolManager::I());
+    if (mStarts == 2) {
+        mFirstCounts = std::move(now);
+        return true;
+    }
+    std::string grown = GrownSince(mFirstCounts, now);
+    for (int frame = 0; !grown.empty() && frame < kSettleFrames; ++frame) {
+        if (!Frame()) return false;
+        grown = GrownSince(mFirstCounts,
+                           TakePlayCounts(mHarness.GetEngine().GetWorld(), GameManager::I(), GPoolManager::I()));
+    }
+    return grown.empty() || Fail("a restart left something behind: " + grown);
 }
 
 bool BotPlayer::TapButton(const std::string& screen, const std::string& object) {
     StateManager& screens = StateManager::I();
     GameState* owner = screens.FindPopupByName(screen);
+    if (owner == nullptr) owner = screens.FindStateByName(screen);
     engine::SceneObject* found = owner ? FindActive(&owner->GetSceneObject(), object) : nullptr;
     engine::ui::RectTransform* rect = found ? engine::ui::RectTransform::Of(*found) : nullptr;
     if (rect == nullptr) return false;
@@ -79,15 +121,11 @@ bool BotPlayer::AnswerPopup(bool& ok) {
     if (name == "Compliment") button = "NoThanks";
     if (name == "Terminate") button = "Continue";
     if (name == "Home") button = "Play";
-    if (name == "Pause") button = "Resume";
-    if (name == "GameOver") {
-        button = "Restart";
-        mNewGame = true;
-        ++mSummary.games;
-    }
+    if (name == "Pause") button = mStopping ? "Restart" : "Resume";
+    if (name == "GameOver") button = "Restart";
     if (name == "Continue") {
         auto* offer = dynamic_cast<StateContinue*>(top);
-        bool afford = offer && GameManager::I().ReviveTime() < kMaxCoinRevives && GameData::GetGem() >= offer->Price();
+        bool afford = offer && GameManager::I().ReviveTime() < mOptions.revives && GameData::GetGem() >= offer->Price();
         button = afford ? "CoinContinue" : "NoThanks";
     }
     engine::SceneObject* found = FindActive(&top->GetSceneObject(), button);
@@ -95,6 +133,12 @@ bool BotPlayer::AnswerPopup(bool& ok) {
         ok = Fail("stuck: the pop-up \"" + name + "\" has no \"" + button + "\" button");
         return true;
     }
+    if (name == "GameOver") CloseGame(true);
+    if (name == "Pause" && mStopping) {
+        CloseGame(false);
+        mStopping = false;
+    }
+    if (button == "CoinContinue") ++mGame.revivesBought;
     ok = TapButton(name, button);
     return true;
 }
@@ -103,23 +147,11 @@ bool BotPlayer::ShootOnce() {
     GameManager& gm = GameManager::I();
     Block* waiting = gm.CurrentInitBlock();
     const engine::Vector3 from = waiting->GetTransform().Position();
-    // The nearest resting cube of the same value; else a random spot across the lane.
-    float targetX = engine::Random::Range(-GameManager::kDragLimit, GameManager::kDragLimit);
-    float nearest = 0.0f;
-    bool found = false;
-    for (const auto& block : gm.Blocks()) {
-        if (!block || block->Index() != waiting->Index() || block->IsShooting()) continue;
-        engine::Vector3 p = block->GetTransform().Position();
-        float d = engine::Vector3::Distance(p, from);
-        if (!found || d < nearest) {
-            nearest = d;
-            targetX = std::clamp(p.x, -GameManager::kDragLimit, GameManager::kDragLimit);
-            found = true;
-        }
-    }
-    float dx = (targetX - from.x) / GameManager::kDragUnitsPerPixel;
+    const float targetX = BotAimX(mOptions.strategy, gm, *waiting, mDice);
+    const float dx = (targetX - from.x) / GameManager::kDragUnitsPerPixel;
     mNewGame = false;
     ++mSummary.shots;
+    ++mGame.shots;
     // Down, three moves, up on the last: the drag a player makes.
     mHarness.PointerDown(kTouch);
     if (!Frame()) return false;
@@ -132,17 +164,28 @@ bool BotPlayer::ShootOnce() {
     return true;
 }
 
-bool BotPlayer::Play(int shots) {
+bool BotPlayer::Play() {
+    if (mTally == nullptr) {
+        engine::SceneObject* ear = mHarness.GetEngine().GetWorld().CreateObject("BotEar");
+        mTally = ear->AddComponent<GameEventTally>();
+        GameManager::I().AddListener(*mTally);
+    }
     int idle = 0;
     bool ok = true;
-    while (ok && mSummary.shots < shots) {
+    while (ok && !Done()) {
         GameManager& gm = GameManager::I();
         Block* waiting = gm.CurrentInitBlock();
         if (AnswerPopup(ok)) {
             idle = 0;
         } else if (waiting != nullptr && waiting->CanShoot() && !gm.IsFinish() && !gm.DisableTouch() &&
                    StateManager::I().ShowingPopups().empty()) {
-            ok = ShootOnce();
+            if (mOptions.games > 0 && mGame.shots >= mOptions.shots) {
+                mStopping = true;
+                ok = TapButton("Game", "Pause");
+                if (!ok && mBroken.empty()) ok = Fail("stuck: the game screen has no \"Pause\" button");
+            } else {
+                ok = (!mNewGame || mStartChecked) ? ShootOnce() : AtGameStart();
+            }
             idle = 0;
         } else {
             ok = Frame();
@@ -259,6 +302,7 @@ bool BotPlayer::Check() {
     mLastWaiting = waiting ? waiting->Id() : engine::ObjectId{};
     mLastScore = gm.Score();
     mSummary.highestIndex = std::max(mSummary.highestIndex, gm.HighestIndex());
+    if (!mNewGame) mGame.highestIndex = std::max(mGame.highestIndex, gm.HighestIndex());
     mSummary.bestScore = std::max(mSummary.bestScore, gm.Score());
     return true;
 }

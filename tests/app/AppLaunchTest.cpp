@@ -77,12 +77,29 @@ TEST_F(AppLaunchTest, ABadNumberIsAUsageErrorBeforeAnyFrame) {
         std::string usage;
     };
     const Case cases[] = {
-        {TARVELO_APP, {"--headless", "--frames", "-1"},
-         "tarvelo: --frames takes a whole number from 1 to 2147483647, not \"-1\"", "Usage: tarvelo "},
-        {TARVELO_APP, {"--headless", "--seed", "abc"},
-         "tarvelo: --seed takes a whole number from 0 to 18446744073709551615, not \"abc\"", "Usage: tarvelo "},
-        {TARVELO_BOT_APP, {"--shots", "3", "--seed", "12x"},
+        {TARVELO_APP,
+         {"--headless", "--frames", "-1"},
+         "tarvelo: --frames takes a whole number from 1 to 2147483647, not \"-1\"",
+         "Usage: tarvelo "},
+        {TARVELO_APP,
+         {"--headless", "--seed", "abc"},
+         "tarvelo: --seed takes a whole number from 0 to 18446744073709551615, not \"abc\"",
+         "Usage: tarvelo "},
+        {TARVELO_BOT_APP,
+         {"--shots", "3", "--seed", "12x"},
          "tarvelo-bot: --seed takes a whole number from 0 to 18446744073709551615, not \"12x\"",
+         "Usage: tarvelo-bot "},
+        {TARVELO_BOT_APP,
+         {"--strategy", "sideways", "--games", "1"},
+         "tarvelo-bot: --strategy takes random, straight or greedy, not \"sideways\"",
+         "Usage: tarvelo-bot "},
+        {TARVELO_BOT_APP,
+         {"--games", "0"},
+         "tarvelo-bot: --games takes a whole number from 1 to 2147483647, not \"0\"",
+         "Usage: tarvelo-bot "},
+        {TARVELO_BOT_APP,
+         {"--games", "2", "--revive", "-1"},
+         "tarvelo-bot: --revive takes a whole number from 0 to 2147483647, not \"-1\"",
          "Usage: tarvelo-bot "},
     };
     for (const Case& c : cases) {
@@ -97,6 +114,39 @@ TEST_F(AppLaunchTest, ABadNumberIsAUsageErrorBeforeAnyFrame) {
     EXPECT_EQ(help.code, 0);
     EXPECT_EQ(help.out.rfind("Usage: tarvelo ", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("--log"), std::string::npos) << help.out;
+}
+
+// Short games (capped at 20 shots, so each ends through the pause menu's restart) keep the run quick; the
+// restart checks run from the third game on.
+TEST_F(AppLaunchTest, TheBotPlaysWholeGamesWithEachStrategyAndAFixedSeedGivesTheSameTable) {
+    std::string tables[3];
+    const char* strategies[] = {"random", "straight", "greedy"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string strategy = strategies[i];
+        const std::vector<std::string> args{"--strategy", strategy, "--games", "3", "--shots", "20", "--seed", "7"};
+        const Launched run = Launch(TARVELO_BOT_APP, args);
+        EXPECT_EQ(run.code, 0) << strategy << "\n" << run.out << run.err;
+        EXPECT_EQ(run.out.rfind("strategy " + strategy +
+                                    ": 3 games, 0 lost, 3 stopped at the shot cap\n"
+                                    "  shots per game: mean 20.0, p10 20, p50 20, p90 20\n",
+                                0),
+                  0u)
+            << run.out;
+        EXPECT_NE(run.out.find("  invariants: all held, restarts included\ngames 3, shots 60, "), std::string::npos)
+            << run.out;
+        tables[i] = run.out.substr(run.out.find('\n'));
+        EXPECT_EQ(Launch(TARVELO_BOT_APP, args).out, run.out) << strategy;
+    }
+    // How the bot aims shows in what it builds.
+    EXPECT_NE(tables[0], tables[1]);
+    EXPECT_NE(tables[1], tables[2]);
+}
+
+TEST_F(AppLaunchTest, WithoutGamesTheBotShootsTheShotsAskedForAndPrintsNoTable) {
+    const Launched run = Launch(TARVELO_BOT_APP, {"--shots", "30", "--seed", "3"});
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.rfind("games 1, shots 30, ", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.find("strategy"), std::string::npos) << run.out;
 }
 
 TEST_F(AppLaunchTest, AScreenshotPathThatCannotTakeThePngStopsTheRunBeforeAnyFrame) {

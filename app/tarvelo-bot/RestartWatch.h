@@ -1,0 +1,37 @@
+#pragma once
+// What a game leaves behind when it ends: counted at the same moment of every game (the first shot of a
+// new game is about to be taken, the opening layout has settled), a restart that leaks shows as a count
+// higher than after the first game. The counts are of what should not outlive a game:
+//   - each pool's instances handed out beyond the cubes in play (the arena's cubes and the waiting one);
+//   - live scene objects outside the pools (a pool's own instances grow with its busiest moment, by design);
+//   - active tweens, and running frame tasks.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace game {
+
+class GameManager;
+class GPoolManager;
+
+struct PlayCounts {
+    struct Pooled {
+        std::string name;  // the template's name
+        std::size_t handedOut = 0;
+    };
+    std::vector<Pooled> pooled;
+    std::size_t sceneObjects = 0;
+    int tweens = 0;
+    std::size_t tasks = 0;
+};
+
+PlayCounts TakePlayCounts(const engine::World& world, const GameManager& gm, const GPoolManager& pools);
+
+// Empty when no count is above the first game's; else names the first that is, with both counts.
+std::string GrownSince(const PlayCounts& first, const PlayCounts& now);
+
+}  // namespace game
