@@ -14,6 +14,7 @@ std::unique_ptr<server::Server> StartLocalServer(const std::string& dataDirector
     options.host = "127.0.0.1";
     options.port = 0;
     options.databasePath = dataDirectory + "/backend.sqlite";
+    options.replaceUnusableDatabase = true;
     options.devSignin = true;
     options.logRequests = false;
     auto started = std::make_unique<server::Server>(options);

@@ -1,7 +1,8 @@
 #pragma once
 // The backend the game talks to. With no address given it runs tarvelo-server in-process on loopback
 // (an ephemeral port, its SQLite file in the player's data directory, the development identity
-// provider on so that "Sign in with Google" works offline) and points the cloud SDK at it, so one
+// provider on so that "Sign in with Google" works offline; a database file that is not one is moved
+// aside with a log line and a fresh one started) and points the cloud SDK at it, so one
 // command plays with working sign-in and leaderboards. With an address (--backend URL or
 // TARVELO_BACKEND_URL) the SDK talks to that server instead.
 #include <future>

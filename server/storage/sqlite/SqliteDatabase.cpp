@@ -4,14 +4,17 @@
 
 namespace server {
 
-bool SqliteDatabase::Open(const std::string& path, int connections, std::string& error) {
+Status SqliteDatabase::Open(const std::string& path, int connections) {
     for (int i = 0; i < connections; ++i) {
         auto connection = std::make_unique<SqliteConnection>();
-        if (!connection->Open(path, error)) return false;
+        std::string error;
+        if (!connection->Open(path, error)) {
+            return {connection->LastFailureIsUnusableFile() ? StatusCode::DataLoss : StatusCode::Unavailable, error};
+        }
         mFree.push_back(connection.get());
         mConnections.push_back(std::move(connection));
     }
-    return true;
+    return Status::Ok();
 }
 
 SqliteDatabase::Lease::Lease(SqliteDatabase& database) : mDatabase(database) {

@@ -22,8 +22,9 @@ public:
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
-    // `connections` >= 1: about the number of threads that call at once.
-    bool Open(const std::string& path, int connections, std::string& error);
+    // `connections` >= 1: about the number of threads that call at once. DataLoss when the file is not a
+    // database or a damaged one, Unavailable for every other failure.
+    Status Open(const std::string& path, int connections);
 
     // Runs `work` on a pooled connection, outside any explicit transaction: for single statements.
     template <class Work>
