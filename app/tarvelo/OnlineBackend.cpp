@@ -9,12 +9,13 @@
 namespace {
 
 // The in-process server, started; null (logged) when it could not start.
-std::unique_ptr<server::Server> StartLocalServer(const std::string& dataDirectory) {
+std::unique_ptr<server::Server> StartLocalServer(const std::string& dataDirectory, const std::string& keyDirectory) {
     server::ServerOptions options;
     options.host = "127.0.0.1";
     options.port = 0;
     options.databasePath = dataDirectory + "/backend.sqlite";
     options.replaceUnusableDatabase = true;
+    options.keyDirectory = keyDirectory;
     options.devSignin = true;
     options.logRequests = false;
     auto started = std::make_unique<server::Server>(options);
@@ -26,14 +27,15 @@ std::unique_ptr<server::Server> StartLocalServer(const std::string& dataDirector
 
 }  // namespace
 
-OnlineBackend::ServerStart::ServerStart(const std::string& backendUrl, const std::string& dataDirectory) {
-    if (backendUrl.empty()) mServer = std::async(std::launch::async, StartLocalServer, dataDirectory);
+OnlineBackend::ServerStart::ServerStart(const std::string& backendUrl, const std::string& dataDirectory,
+                                        const std::string& keyDirectory) {
+    if (backendUrl.empty()) mServer = std::async(std::launch::async, StartLocalServer, dataDirectory, keyDirectory);
 }
 
 OnlineBackend::OnlineBackend(const std::string& backendUrl, const std::string& dataDirectory, ServerStart start) {
     mUrl = backendUrl;
     if (mUrl.empty()) {
-        mServer = start.mServer.valid() ? start.mServer.get() : StartLocalServer(dataDirectory);
+        mServer = start.mServer.valid() ? start.mServer.get() : StartLocalServer(dataDirectory, {});
         if (mServer) {
             mUrl = "http://127.0.0.1:" + std::to_string(mServer->Port());
             engine::Log::Info("[App] backend running in-process at " + mUrl);

@@ -23,7 +23,10 @@ public:
     class ServerStart {
     public:
         ServerStart() = default;
-        ServerStart(const std::string& backendUrl, const std::string& dataDirectory);
+        // `keyDirectory` empty: the signing keys live beside the database, in the player's data directory.
+        // Tests give one directory to all their games, since making RSA keys takes a while.
+        ServerStart(const std::string& backendUrl, const std::string& dataDirectory,
+                    const std::string& keyDirectory = {});
 
     private:
         friend class OnlineBackend;
