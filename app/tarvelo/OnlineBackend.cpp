@@ -1,6 +1,9 @@
 #include "OnlineBackend.h"
 
+#include "CloudPauseRelay.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "server/api/Server.h"
 #include "server/api/ServerOptions.h"
 #include "services/cloud/App.h"
@@ -45,10 +48,15 @@ OnlineBackend::OnlineBackend(const std::string& backendUrl, const std::string& d
     cloud.baseUrl = mUrl;
     cloud.dataDirectory = dataDirectory;
     mApp = std::make_unique<services::cloud::App>(cloud);
+    engine::SceneObject* relay = engine::CreateObject("[CloudPauseRelay]");
+    relay->AddComponent<CloudPauseRelay>();
+    engine::DontDestroyOnLoad(relay);
+    mPauseRelay = relay;
 }
 
 // The SDK goes first: it sends what it still holds to the server before that stops.
 OnlineBackend::~OnlineBackend() {
+    if (engine::SceneObject* relay = mPauseRelay.Get()) engine::Destroy(relay);
     mApp.reset();
     if (mServer) mServer->Stop();
 }

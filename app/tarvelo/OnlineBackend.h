@@ -9,6 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Ref.h"
+
+namespace engine {
+class SceneObject;
+}
 namespace server {
 class Server;
 }
@@ -33,7 +38,8 @@ public:
         std::future<std::unique_ptr<server::Server>> mServer;
     };
 
-    // Needs the current engine (the SDK queues its main-thread callbacks on its dispatcher). Takes the server
+    // Needs the current engine (the SDK queues its main-thread callbacks on its dispatcher, and the pause
+    // reports reach the SDK through a component kept across loads, see CloudPauseRelay). Takes the server
     // of `start` (waiting for it), or starts one here when `start` holds none and no address is given.
     // Failures are logged; the game then runs offline.
     OnlineBackend(const std::string& backendUrl, const std::string& dataDirectory, ServerStart start = {});
@@ -43,9 +49,12 @@ public:
 
     // The address the SDK uses; empty when no backend could be had.
     const std::string& Url() const { return mUrl; }
+    // The in-process server, for tests that look beneath the API; null with an address given.
+    server::Server* LocalServer() const { return mServer.get(); }
 
 private:
     std::unique_ptr<server::Server> mServer;
+    engine::Ref<engine::SceneObject> mPauseRelay;
     std::unique_ptr<services::cloud::App> mApp;
     std::string mUrl;
 };

@@ -107,6 +107,8 @@ GameManager& HeadlessGame::Game() { return GameManager::I(); }
 
 std::string HeadlessGame::BackendUrl() const { return mBackend ? mBackend->Url() : std::string(); }
 
+server::Server* HeadlessGame::BackendServer() const { return mBackend ? mBackend->LocalServer() : nullptr; }
+
 StateManager& HeadlessGame::Screens() { return StateManager::I(); }
 
 namespace {

@@ -18,6 +18,10 @@
 
 class OnlineBackend;
 
+namespace server {
+class Server;
+}
+
 namespace engine {
 class SceneObject;
 }
@@ -68,6 +72,8 @@ public:
     const std::filesystem::path& DataDirectory() const { return mDirectory; }
     // The in-process backend's address; empty without Options::backend.
     std::string BackendUrl() const;
+    // The in-process server itself, to look beneath the API (its stores); null without Options::backend.
+    server::Server* BackendServer() const;
 
     void Step(int frames = 1) { mHarness->Step(frames); }
     void StepSeconds(double seconds) { mHarness->StepSeconds(seconds); }

@@ -7,7 +7,10 @@
 #include <thread>
 
 #include "game/online/FirebaseInstance.h"
+#include "server/api/Server.h"
 #include "server/base/RandomId.h"
+#include "server/storage/Storage.h"
+#include "services/cloud/Analytics.h"
 #include "services/cloud/App.h"
 #include "services/cloud/Auth.h"
 #include "tests/game/HeadlessGame.h"
@@ -45,6 +48,30 @@ TEST(Backend, TheGateOpensAndTheSdksCallsLandWhileTheGamePlays) {
     ASSERT_TRUE(signIn.IsCompletedSuccessfully()) << signIn.Exception().ToString();
     EXPECT_EQ(signIn.Result().PlayerId(), deviceId);
     ASSERT_TRUE(game.WaitUntilArmed());
+}
+
+// Analytics wait for a batch or half a minute; a phone may end a paused app before either, so going to the
+// background sends what waits.
+TEST(Backend, GoingToTheBackgroundSendsTheWaitingAnalytics) {
+    HeadlessGame::Options options;
+    options.backend = true;
+    HeadlessGame game(options);
+    server::Server* backend = game.BackendServer();
+    ASSERT_NE(backend, nullptr);
+    services::cloud::App::DefaultInstance()->GetAnalytics().LogEvent("leaving_probe");
+    auto received = [&] {
+        const server::Result<server::AnalyticsCounts> counts = backend->GetStorage().Analytics().Counts();
+        if (!counts) return false;
+        for (const auto& [name, count] : counts.Value().events) {
+            if (name == "leaving_probe") return count == 1;
+        }
+        return false;
+    };
+    game.StepSeconds(1.0);
+    EXPECT_FALSE(received()) << "nothing is sent before the pause";
+
+    game.Harness().SetAppPaused(true);
+    EXPECT_TRUE(StepUntilAnswered(game, received));
 }
 
 }  // namespace
