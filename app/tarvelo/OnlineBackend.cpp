@@ -1,6 +1,9 @@
 #include "OnlineBackend.h"
 
+#include "CloudPauseRelay.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "server/api/Server.h"
 #include "server/api/ServerOptions.h"
 #include "services/cloud/App.h"
@@ -9,11 +12,13 @@
 namespace {
 
 // The in-process server, started; null (logged) when it could not start.
-std::unique_ptr<server::Server> StartLocalServer(const std::string& dataDirectory) {
+std::unique_ptr<server::Server> StartLocalServer(const std::string& dataDirectory, const std::string& keyDirectory) {
     server::ServerOptions options;
     options.host = "127.0.0.1";
     options.port = 0;
     options.databasePath = dataDirectory + "/backend.sqlite";
+    options.replaceUnusableDatabase = true;
+    options.keyDirectory = keyDirectory;
     options.devSignin = true;
     options.logRequests = false;
     auto started = std::make_unique<server::Server>(options);
@@ -25,14 +30,15 @@ std::unique_ptr<server::Server> StartLocalServer(const std::string& dataDirector
 
 }  // namespace
 
-OnlineBackend::ServerStart::ServerStart(const std::string& backendUrl, const std::string& dataDirectory) {
-    if (backendUrl.empty()) mServer = std::async(std::launch::async, StartLocalServer, dataDirectory);
+OnlineBackend::ServerStart::ServerStart(const std::string& backendUrl, const std::string& dataDirectory,
+                                        const std::string& keyDirectory) {
+    if (backendUrl.empty()) mServer = std::async(std::launch::async, StartLocalServer, dataDirectory, keyDirectory);
 }
 
 OnlineBackend::OnlineBackend(const std::string& backendUrl, const std::string& dataDirectory, ServerStart start) {
     mUrl = backendUrl;
     if (mUrl.empty()) {
-        mServer = start.mServer.valid() ? start.mServer.get() : StartLocalServer(dataDirectory);
+        mServer = start.mServer.valid() ? start.mServer.get() : StartLocalServer(dataDirectory, {});
         if (mServer) {
             mUrl = "http://127.0.0.1:" + std::to_string(mServer->Port());
             engine::Log::Info("[App] backend running in-process at " + mUrl);
@@ -42,10 +48,15 @@ OnlineBackend::OnlineBackend(const std::string& backendUrl, const std::string& d
     cloud.baseUrl = mUrl;
     cloud.dataDirectory = dataDirectory;
     mApp = std::make_unique<services::cloud::App>(cloud);
+    engine::SceneObject* relay = engine::CreateObject("[CloudPauseRelay]");
+    relay->AddComponent<CloudPauseRelay>();
+    engine::DontDestroyOnLoad(relay);
+    mPauseRelay = relay;
 }
 
 // The SDK goes first: it sends what it still holds to the server before that stops.
 OnlineBackend::~OnlineBackend() {
+    if (engine::SceneObject* relay = mPauseRelay.Get()) engine::Destroy(relay);
     mApp.reset();
     if (mServer) mServer->Stop();
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/audio/AudioSystem.h"
 #include "game/data/GameData.h"
+#include "game/data/LeavingSave.h"
 #include "game/data/SaveGameManager.h"
 #include "game/data/SavedGameCodec.h"
 #include "game/gameplay/Block.h"
@@ -194,11 +195,17 @@ void GameManager::Update() {
 }
 
 void GameManager::OnApplicationPause(bool paused) {
-    if (!paused || !isStarted || isFinish) return;
-    SaveGame();
-    GameData::IncreaseSession();
-    listeners.Notify(&IGameListener::OnLeftMidGame);
+    if (!paused) return;
+    if (isStarted && !isFinish) {
+        SaveGame();
+        GameData::IncreaseSession();
+        listeners.Notify(&IGameListener::OnLeftMidGame);
+    }
+    LeavingSave::Write();
 }
+
+// The scene goes at exit (and when it is loaded anew): the last moment the records are all alive.
+void GameManager::OnDestroy() { LeavingSave::Write(); }
 
 void GameManager::ResetInterTimeCounter() {
     intersTimeCounter = 0.0f;

@@ -162,6 +162,7 @@ public:
     void Start() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
 
 private:
     void ResetSpawnWindow();

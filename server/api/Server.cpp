@@ -99,7 +99,9 @@ bool Server::Impl::Start(std::string& error) {
     const int threads = options.threads > 0 ? options.threads
                                             : std::max(8, static_cast<int>(std::thread::hardware_concurrency()));
 
-    Result<std::unique_ptr<SqliteStorage>> opened = SqliteStorage::Open(options.databasePath, threads + 2);
+    Result<std::unique_ptr<SqliteStorage>> opened = SqliteStorage::Open(
+        options.databasePath, threads + 2, SqliteDatabase::Missing::Create,
+        options.replaceUnusableDatabase ? SqliteStorage::UnusableFile::MoveAside : SqliteStorage::UnusableFile::Refuse);
     if (!opened) {
         error = opened.GetStatus().Message();
         return false;

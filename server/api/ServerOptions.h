@@ -15,6 +15,10 @@ struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 8080;  // 0: an ephemeral port, read back with Server::Port()
     std::string databasePath = "tarvelo.db";
+    // A database file that is not one (or a damaged one) is moved aside and a fresh one made, instead of
+    // refusing to start (SqliteStorage::UnusableFile). Only the game's in-process backend sets it: its
+    // player must not stay offline for good, while an operator's server must never put data away unseen.
+    bool replaceUnusableDatabase = false;
     // Signing keys of the access tokens (and of the development identity provider); empty: the
     // database path + "-keys".
     std::string keyDirectory;

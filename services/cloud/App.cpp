@@ -70,30 +70,16 @@ App* App::DefaultInstance() { return sDefaultInstance.load(); }
 
 const CloudOptions& App::Options() const { return mImpl->options; }
 
+// Answers from what the SDK holds, never from the backend: a backend that is away now may be back at the
+// next call, and every call reaches it on its own (failing Unavailable meanwhile), so a start while the
+// backend is unreachable must not leave the game offline for the whole run.
 CloudTask<DependencyStatus> App::CheckAndFixDependenciesAsync() {
     BackendConnection& connection = mImpl->connection;
     CloudTaskSource<DependencyStatus> source(&connection.MainThread());
-    if (!connection.IsConfigured()) {
-        engine::Log::Warning("[CloudApp]>>no usable backend address is set");
-        connection.Post([source] { source.SetResult(DependencyStatus::UnavailableInvalid); });
-        return source.Task();
-    }
-    connection.Post([&connection, source] {
-        connection.Get("/health", {}, [&connection, source](const BackendReply& reply) {
-            const engine::json::Value* status = reply.json.Find("status");
-            if (reply.ok && status != nullptr && status->AsStringView() == "ok") {
-                source.SetResult(DependencyStatus::Available);
-                return;
-            }
-            if (reply.IsCancelled()) {
-                source.SetCanceled(reply.error.message);
-                return;
-            }
-            engine::Log::Warning("[CloudApp]>>the backend at " + connection.BaseUrl() + " is not ready: " +
-                                 (reply.ok ? std::string("unhealthy") : reply.error.ToString()));
-            source.SetResult(DependencyStatus::UnavailableOther);
-        });
-    });
+    const DependencyStatus status =
+        connection.IsConfigured() ? DependencyStatus::Available : DependencyStatus::UnavailableInvalid;
+    if (status != DependencyStatus::Available) engine::Log::Warning("[CloudApp]>>no usable backend address is set");
+    connection.Post([source, status] { source.SetResult(status); });
     return source.Task();
 }
 

@@ -8,9 +8,10 @@
 //   app.CheckAndFixDependenciesAsync().ContinueWith(...);
 //
 // The App starts its thread and the sign-in state at once (stored tokens are renewed in the
-// background, see Auth). CheckAndFixDependenciesAsync asks the backend's health endpoint: Available,
-// or UnavailableInvalid without a usable address, or UnavailableOther when the backend does not answer
-// healthy; each call checks again. It completes on the SDK's thread.
+// background, see Auth). CheckAndFixDependenciesAsync is a dependency check: it answers from the SDK's
+// own set-up, Available when it has a usable backend address, else UnavailableInvalid, and never asks the
+// backend. Whether the backend answers is each call's own business: calls fail Unavailable while it is
+// away and reach it again once it is back, with no new check. It completes on the SDK's thread.
 //
 // Lifetime: create and destroy on the main thread, after the engine (or the dispatcher given in the
 // options) and before it goes. Destroying the App uploads what analytics and the crash log still hold,

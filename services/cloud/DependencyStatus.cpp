@@ -6,9 +6,8 @@ const char* DependencyStatusName(DependencyStatus status) {
     switch (status) {
         case DependencyStatus::Available: return "Available";
         case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
     }
-    return "UnavailableOther";
+    return "UnavailableInvalid";
 }
 
 }  // namespace services::cloud

@@ -3,12 +3,11 @@
 namespace services::cloud {
 
 enum class DependencyStatus {
-    Available,           // the backend answered its health check
+    Available,           // the SDK has a usable backend address (whether the backend answers now is not asked)
     UnavailableInvalid,  // no backend address is set, or it is not an absolute http(s) URL
-    UnavailableOther,    // the backend did not answer, or answered something other than healthy
 };
 
-// "Available", "UnavailableInvalid", "UnavailableOther": for log lines.
+// "Available", "UnavailableInvalid": for log lines.
 const char* DependencyStatusName(DependencyStatus status);
 
 }  // namespace services::cloud

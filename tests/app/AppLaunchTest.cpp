@@ -201,4 +201,25 @@ TEST_F(AppLaunchTest, TheLogGoesQuietAfterStartUpUnlessAsked) {
     EXPECT_NE(heard.err.find("server.stopped"), std::string::npos) << heard.err;
 }
 
+// A backend database that is not one would keep the player offline on every later start: the game moves it
+// aside (kept for inspection), says so, and its backend serves from a fresh one.
+TEST_F(AppLaunchTest, AnUnusableBackendDatabaseIsMovedAsideAndAFreshOneServes) {
+    const fs::path data = mRoot / "data";
+    fs::create_directories(data);
+    const std::string garbage(8192, '#');
+    std::ofstream(data / "backend.sqlite", std::ios::binary) << garbage;
+
+    const Launched run = Launch(TARVELO_APP, {"--headless", "--frames", "1"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("storage.corrupt_moved_aside"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("[App] backend running in-process"), std::string::npos) << run.err;
+    std::vector<fs::path> moved;
+    for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
+        if (entry.path().filename().string().rfind("backend.sqlite.corrupt-", 0) == 0) moved.push_back(entry.path());
+    }
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(ReadAll(moved[0]), garbage);
+    EXPECT_NE(ReadAll(data / "backend.sqlite"), garbage);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "app/tarvelo/OnlineBackend.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -21,6 +22,7 @@
 #include "game/foundation/GamePause.h"
 #include "game/gameplay/Block.h"
 #include "game/gameplay/GameManager.h"
+#include "game/online/FirebaseInstance.h"
 #include "game/online/FirebaseRemoteConfigMgr.h"
 #include "game/scenes/GameScene.h"
 #include "game/screens/GameState.h"
@@ -29,6 +31,28 @@
 namespace game {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The backend's signing keys, made once per test program (RSA keys take a while) and removed at its end.
+const std::string& SharedKeyDirectory() {
+    struct Keys {
+        Keys() {
+            std::random_device random;
+            path = fs::temp_directory_path() / ("tarvelo-game-keys-" + std::to_string(random()));
+        }
+        ~Keys() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+        fs::path path;
+    };
+    static const Keys sKeys;
+    static const std::string sText = sKeys.path.string();
+    return sText;
+}
+
+}  // namespace
 
 HeadlessGame::HeadlessGame() : HeadlessGame(Options{}) {}
 
@@ -43,6 +67,7 @@ HeadlessGame::HeadlessGame(const Options& options) {
 
     // Process-wide values one test may have changed.
     FirebaseRemoteConfigMgr::ResetToDefaults();
+    FirebaseInstance::Reset();
     GameEventLog::sessionFlag = true;
     GamePause::Reset();
     AudioSystem::ClearRequests();
@@ -52,6 +77,11 @@ HeadlessGame::HeadlessGame(const Options& options) {
     harness.seed = options.seed;
     mHarness = std::make_unique<engine::HeadlessHarness>(harness);
     engine::Engine& engine = mHarness->GetEngine();
+    if (options.backend) {
+        const std::string directory = mDirectory.string();
+        mBackend = std::make_unique<OnlineBackend>(
+            std::string(), directory, OnlineBackend::ServerStart(std::string(), directory, SharedKeyDirectory()));
+    }
     RegisterGameScene(engine.Scenes());
     engine.Scenes().LoadScene(kGameSceneBuildIndex);
     // The scene is built at the end of the first frame; its components start on the second.
@@ -60,7 +90,10 @@ HeadlessGame::HeadlessGame(const Options& options) {
     engine::Log::SetEnabled(false);
 }
 
+// The SDK goes before the engine whose dispatcher it queues on, as in the play command.
 HeadlessGame::~HeadlessGame() {
+    FirebaseInstance::Reset();
+    mBackend.reset();
     mHarness.reset();
     engine::PreferenceStore::CloseCurrent();
     engine::DataDirectory::Reset();
@@ -71,6 +104,10 @@ HeadlessGame::~HeadlessGame() {
 }
 
 GameManager& HeadlessGame::Game() { return GameManager::I(); }
+
+std::string HeadlessGame::BackendUrl() const { return mBackend ? mBackend->Url() : std::string(); }
+
+server::Server* HeadlessGame::BackendServer() const { return mBackend ? mBackend->LocalServer() : nullptr; }
 
 StateManager& HeadlessGame::Screens() { return StateManager::I(); }
 

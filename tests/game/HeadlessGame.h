@@ -3,16 +3,24 @@
 // frames, no renderer, the recording audio, a temporary data directory (preference store and save
 // files) removed afterwards, and scripted pointer input through the same input surface a player
 // touches. Gameplay and screen tests drive the game through it and read its state; none calls a private
-// method.
+// method. On request the real backend runs in-process on an ephemeral loopback port, as the play command
+// starts it (app/tarvelo OnlineBackend: its database in the data directory, the cloud SDK pointed at it).
 //
 // Pointer positions are screen pixels of the 720 x 1280 portrait window, origin bottom-left.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Vector2.h"
 #include "engine/harness/HeadlessHarness.h"
+
+class OnlineBackend;
+
+namespace server {
+class Server;
+}
 
 namespace engine {
 class SceneObject;
@@ -45,6 +53,9 @@ public:
         unsigned long long seed = 1;
         // A saved game in progress already stored before the scene loads.
         std::string savedGame;
+        // The real backend in-process, and the cloud SDK's App (services::cloud::App::DefaultInstance())
+        // on it, both up before the scene loads.
+        bool backend = false;
 
         static Options From(const SavedGame& saved);
     };
@@ -59,6 +70,10 @@ public:
     GameManager& Game();
     StateManager& Screens();
     const std::filesystem::path& DataDirectory() const { return mDirectory; }
+    // The in-process backend's address; empty without Options::backend.
+    std::string BackendUrl() const;
+    // The in-process server itself, to look beneath the API (its stores); null without Options::backend.
+    server::Server* BackendServer() const;
 
     void Step(int frames = 1) { mHarness->Step(frames); }
     void StepSeconds(double seconds) { mHarness->StepSeconds(seconds); }
@@ -93,6 +108,7 @@ public:
 private:
     std::filesystem::path mDirectory;
     std::unique_ptr<engine::HeadlessHarness> mHarness;
+    std::unique_ptr<OnlineBackend> mBackend;
     bool mLogWasEnabled = true;
 };
 

@@ -49,4 +49,10 @@ bool SqliteConnection::Exec(const char* sql) {
 
 std::string SqliteConnection::ErrorMessage() const { return mDb ? sqlite3_errmsg(mDb) : "not open"; }
 
+bool SqliteConnection::LastFailureIsUnusableFile() const {
+    if (mDb == nullptr) return false;
+    const int primary = sqlite3_extended_errcode(mDb) & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
 }  // namespace server

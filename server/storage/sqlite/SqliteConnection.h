@@ -30,6 +30,9 @@ public:
     // Runs one or more statements without parameters (schema, transaction control).
     bool Exec(const char* sql);
     std::string ErrorMessage() const;
+    // The last failure says the file is not a database, or a damaged one (no retry can help, unlike a
+    // busy, locked or full file).
+    bool LastFailureIsUnusableFile() const;
 
 private:
     sqlite3* mDb = nullptr;

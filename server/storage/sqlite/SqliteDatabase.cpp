@@ -37,15 +37,18 @@ bool MakeOwnerOnly(const std::string& path, SqliteDatabase::Missing missing, std
 
 }  // namespace
 
-bool SqliteDatabase::Open(const std::string& path, int connections, Missing missing, std::string& error) {
-    if (!MakeOwnerOnly(path, missing, error)) return false;
+Status SqliteDatabase::Open(const std::string& path, int connections, Missing missing) {
+    if (std::string error; !MakeOwnerOnly(path, missing, error)) return {StatusCode::Unavailable, error};
     for (int i = 0; i < connections; ++i) {
         auto connection = std::make_unique<SqliteConnection>();
-        if (!connection->Open(path, error)) return false;
+        std::string error;
+        if (!connection->Open(path, error)) {
+            return {connection->LastFailureIsUnusableFile() ? StatusCode::DataLoss : StatusCode::Unavailable, error};
+        }
         mFree.push_back(connection.get());
         mConnections.push_back(std::move(connection));
     }
-    return true;
+    return Status::Ok();
 }
 
 SqliteDatabase::Lease::Lease(SqliteDatabase& database) : mDatabase(database) {

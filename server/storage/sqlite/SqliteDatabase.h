@@ -30,7 +30,8 @@ public:
 
     // `connections` >= 1: about the number of threads that call at once. `missing`: whether a file
     // that does not exist yet is made (the service) or is an error (the operator's commands).
-    bool Open(const std::string& path, int connections, Missing missing, std::string& error);
+    // DataLoss when the file is not a database or a damaged one, Unavailable for every other failure.
+    Status Open(const std::string& path, int connections, Missing missing);
 
     // Runs `work` on a pooled connection, outside any explicit transaction: for single statements.
     template <class Work>

@@ -1,5 +1,8 @@
 #include "server/storage/sqlite/SqliteStorage.h"
 
+#include <ctime>
+#include <filesystem>
+
 #include "server/base/LogLine.h"
 
 namespace server {
@@ -106,6 +109,33 @@ CREATE TABLE IF NOT EXISTS messaging_message (
 CREATE INDEX IF NOT EXISTS messaging_message_token ON messaging_message (token, id);
 )sql";
 
+std::string UtcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+    return text;
+}
+
+// Renames the file and its -wal/-shm companions to "<path>.corrupt-<stamp>[-wal|-shm]", which SQLite can
+// still open together. Answers the new name, or empty with `failure` set.
+std::string MoveAside(const std::string& path, std::string& failure) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::string target = path + ".corrupt-" + UtcStamp();
+    for (int n = 2; fs::exists(target, error); ++n) target = path + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
+    fs::rename(path, target, error);
+    if (error) {
+        failure = "cannot rename it: " + error.message();
+        return {};
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        if (fs::exists(path + suffix, error)) fs::rename(path + suffix, target + suffix, error);
+    }
+    return target;
+}
+
 }  // namespace
 
 SqliteStorage::SqliteStorage()
@@ -117,23 +147,49 @@ SqliteStorage::SqliteStorage()
       mMessaging(mDatabase) {}
 
 Result<std::unique_ptr<SqliteStorage>> SqliteStorage::Open(const std::string& path, int connections,
-                                                           SqliteDatabase::Missing missing) {
+                                                           SqliteDatabase::Missing missing, UnusableFile unusable) {
+    Result<std::unique_ptr<SqliteStorage>> opened = OpenFile(path, connections, missing);
+    if (opened || opened.GetStatus().Code() != StatusCode::DataLoss || unusable == UnusableFile::Refuse) return opened;
+    std::string failure;
+    const std::string movedTo = MoveAside(path, failure);
+    if (movedTo.empty()) {
+        LogLine("storage.corrupt_kept").Add("path", path).Add("error", failure).Error();
+        return opened;
+    }
+    LogLine("storage.corrupt_moved_aside")
+        .Add("path", path)
+        .Add("moved_to", movedTo)
+        .Add("error", opened.GetStatus().Message())
+        .Error();
+    return OpenFile(path, connections, missing);
+}
+
+Result<std::unique_ptr<SqliteStorage>> SqliteStorage::OpenFile(const std::string& path, int connections,
+                                                               SqliteDatabase::Missing missing) {
     std::unique_ptr<SqliteStorage> storage(new SqliteStorage());
-    std::string error;
-    if (!storage->mDatabase.Open(path, connections < 1 ? 1 : connections, missing, error)) {
-        LogLine("storage.open_failed").Add("path", path).Add("error", error).Error();
-        return Status(StatusCode::Unavailable, "cannot open the database " + path + ": " + error);
+    if (Status status = storage->mDatabase.Open(path, connections < 1 ? 1 : connections, missing);
+        !status.IsOk()) {
+        LogLine("storage.open_failed").Add("path", path).Add("error", status.Message()).Error();
+        return Status(status.Code(), "cannot open the database " + path + ": " + status.Message());
     }
     std::int64_t version = -1;
+    bool damaged = false;
     Status status = storage->mDatabase.Write([&](SqliteConnection& connection) {
         SqliteStatement read = connection.Prepare("PRAGMA user_version");
-        if (read.Step() != SqliteStatement::StepResult::Row) return read.Fail("schema.version");
+        if (read.Step() != SqliteStatement::StepResult::Row) {
+            damaged = connection.LastFailureIsUnusableFile();
+            return read.Fail("schema.version");
+        }
         version = read.Int64(0);
         if (version > kSchemaVersion) return Status::Ok();
-        if (!connection.Exec(kSchema)) return Status(StatusCode::Internal, "cannot create the schema");
+        if (!connection.Exec(kSchema)) {
+            damaged = connection.LastFailureIsUnusableFile();
+            return Status(StatusCode::Internal, "cannot create the schema");
+        }
         return connection.Exec("PRAGMA user_version = 1") ? Status::Ok()
                                                           : Status(StatusCode::Internal, "cannot set the schema version");
     });
+    if (damaged) return Status(StatusCode::DataLoss, "the database " + path + " is damaged");
     if (!status.IsOk()) return status;
     if (version > kSchemaVersion) {
         return Status(StatusCode::FailedPrecondition,

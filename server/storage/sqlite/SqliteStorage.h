@@ -20,10 +20,18 @@ class SqliteStorage final : public Storage {
 public:
     static constexpr int kSchemaVersion = 1;
 
+    // What to do with a file that is not a database, or a damaged one. A served backend refuses (DataLoss),
+    // so an operator's data is never put away unseen; the game's own in-process backend moves it aside as
+    // "<path>.corrupt-<UTC time>" (with its -wal and -shm files, kept for inspection), logs
+    // "storage.corrupt_moved_aside" and starts a fresh database, or else the player would stay offline on
+    // every later start.
+    enum class UnusableFile { Refuse, MoveAside };
+
     // `connections`: the pool size, about the number of request threads. `missing`: whether a file
     // that does not exist is created with its schema or refused.
     static Result<std::unique_ptr<SqliteStorage>> Open(
-        const std::string& path, int connections, SqliteDatabase::Missing missing = SqliteDatabase::Missing::Create);
+        const std::string& path, int connections, SqliteDatabase::Missing missing = SqliteDatabase::Missing::Create,
+        UnusableFile unusable = UnusableFile::Refuse);
 
     AccountStore& Accounts() override { return mAccounts; }
     DataTreeStore& DataTree() override { return mDataTree; }
@@ -36,6 +44,8 @@ public:
 
 private:
     SqliteStorage();
+    static Result<std::unique_ptr<SqliteStorage>> OpenFile(const std::string& path, int connections,
+                                                           SqliteDatabase::Missing missing);
 
     SqliteDatabase mDatabase;
     SqliteAccountStore mAccounts;

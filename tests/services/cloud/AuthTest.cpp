@@ -38,7 +38,9 @@ struct StateLog {
     }
 };
 
-TEST(AppTest, ReadinessCheckSaysWhetherTheBackendAnswers) {
+// A dependency check: it answers from the SDK's own set-up, so a backend that is away at the start does
+// not make the game give up on it for the whole run.
+TEST(AppTest, ReadinessCheckAnswersFromTheSdksOwnSetUp) {
     CloudTestBackend backend;
     CloudTestBackend stopped;
     const std::string stoppedUrl = stopped.Url();
@@ -50,9 +52,9 @@ TEST(AppTest, ReadinessCheckSaysWhetherTheBackendAnswers) {
         DependencyStatus expected;
     } cases[] = {
         {"running backend", backend.Url(), DependencyStatus::Available},
+        {"nothing listening", stoppedUrl, DependencyStatus::Available},
         {"no address", "", DependencyStatus::UnavailableInvalid},
         {"not a URL", "127.0.0.1:8080", DependencyStatus::UnavailableInvalid},
-        {"nothing listening", stoppedUrl, DependencyStatus::UnavailableOther},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,6 +63,41 @@ TEST(AppTest, ReadinessCheckSaysWhetherTheBackendAnswers) {
         ASSERT_TRUE(check.IsCompletedSuccessfully());
         EXPECT_EQ(check.Result(), c.expected) << DependencyStatusName(check.Result());
     }
+}
+
+// The backend away at the start, back, away mid-run and back again: each call fails while it is away and
+// the next one after it is back lands, with the same App and the same session throughout.
+TEST(AppTest, CallsReachTheBackendOnceItIsBackWithNoRestart) {
+    CloudTestBackend backend;
+    backend.Stop();
+    CloudClient client(backend.Url());
+    App& app = client.GetApp();
+    const CloudTask<DependencyStatus>& check = client.Wait(app.CheckAndFixDependenciesAsync());
+    ASSERT_TRUE(check.IsCompletedSuccessfully());
+    EXPECT_EQ(check.Result(), DependencyStatus::Available);
+
+    const std::string deviceId = NewDeviceId();
+    const CloudTask<User>& away = client.Wait(app.GetAuth().SignInAnonymouslyAsync(deviceId));
+    ASSERT_TRUE(away.IsFaulted());
+    EXPECT_EQ(away.Exception().code, ErrorCode::Unavailable) << away.Exception().ToString();
+
+    backend.Restart();
+    const CloudTask<User>& back = client.Wait(app.GetAuth().SignInAnonymouslyAsync(deviceId));
+    ASSERT_TRUE(back.IsCompletedSuccessfully()) << back.Exception().ToString();
+    DatabaseReference node = app.GetDatabase().GetReference("UserData/" + back.Result().PlayerId());
+    const CloudTask<void>& write = client.Wait(node.SetRawJsonValueAsync(R"({"Level":3})"));
+    ASSERT_TRUE(write.IsCompletedSuccessfully()) << write.Exception().ToString();
+
+    backend.Stop();
+    const CloudTask<DataSnapshot>& readAway = client.Wait(node.GetValueAsync());
+    ASSERT_TRUE(readAway.IsFaulted());
+    EXPECT_EQ(readAway.Exception().code, ErrorCode::Unavailable) << readAway.Exception().ToString();
+    EXPECT_TRUE(app.GetAuth().CurrentUser().has_value()) << "an unreachable backend signs nobody out";
+
+    backend.Restart();
+    const CloudTask<DataSnapshot>& readBack = client.Wait(node.GetValueAsync());
+    ASSERT_TRUE(readBack.IsCompletedSuccessfully()) << readBack.Exception().ToString();
+    EXPECT_EQ(readBack.Result().GetRawJsonValue(), R"({"Level":3})");
 }
 
 // Without a dispatcher in the options the App uses the current engine's: continuations run in a frame.
@@ -298,18 +335,18 @@ TEST(AppTest, GoingAwayCancelsWhatIsInFlight) {
     ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
     const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
 
-    CloudTask<DependencyStatus> check;
+    CloudTask<User> signIn;
     bool continued = false;
     const auto started = std::chrono::steady_clock::now();
     {
         CloudClient client(url, {}, [](CloudOptions& options) { options.shutdownSeconds = 0.1; });
-        check = client.GetApp().CheckAndFixDependenciesAsync();
-        check.ContinueWithOnMainThread([&](const CloudTask<DependencyStatus>&) { continued = true; });
+        signIn = client.GetApp().GetAuth().SignInAnonymouslyAsync(NewDeviceId());
+        signIn.ContinueWithOnMainThread([&](const CloudTask<User>&) { continued = true; });
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_FALSE(check.IsCompleted());
+        EXPECT_FALSE(signIn.IsCompleted());
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
-    EXPECT_TRUE(check.IsCanceled());
+    EXPECT_TRUE(signIn.IsCanceled());
     EXPECT_TRUE(continued) << "the continuation was queued and ran when the client pumped its dispatcher";
     close(listener);
 }

@@ -68,7 +68,7 @@ RawReply ToRawReply(const httplib::Result& result) {
 }  // namespace
 
 CloudTestBackend::CloudTestBackend() : mClock(kStartMs) {
-    server::ServerOptions options;
+    server::ServerOptions& options = mOptions;
     options.host = "127.0.0.1";
     options.port = 0;
     options.databasePath = mDirectory.Path() + "/tarvelo.db";
@@ -88,6 +88,14 @@ CloudTestBackend::~CloudTestBackend() { Stop(); }
 
 void CloudTestBackend::Stop() {
     if (mServer) mServer->Stop();
+}
+
+void CloudTestBackend::Restart() {
+    mOptions.port = mServer->Port();
+    mServer->Stop();
+    mServer = std::make_unique<server::Server>(mOptions);
+    std::string error;
+    EXPECT_TRUE(mServer->Start(&error)) << error;
 }
 
 std::string CloudTestBackend::Url() const { return "http://127.0.0.1:" + std::to_string(mServer->Port()); }

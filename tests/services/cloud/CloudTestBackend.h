@@ -14,6 +14,7 @@
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/json/Value.h"
 #include "server/api/Server.h"
+#include "server/api/ServerOptions.h"
 #include "server/base/ManualClock.h"
 #include "services/cloud/App.h"
 #include "services/cloud/CloudTask.h"
@@ -66,6 +67,9 @@ public:
     server::Server& Instance() { return *mServer; }
     std::string Url() const;
     void Stop();
+    // Starts the stopped backend again on the same port with the same database and keys, as a server that
+    // went away and came back.
+    void Restart();
 
     // Plain HTTP to the backend, for setting up what a test needs besides the SDK under test.
     RawReply Post(const std::string& path, const engine::json::Value& body, const std::string& accessToken = {});
@@ -87,6 +91,7 @@ public:
 private:
     TempDirectory mDirectory;
     server::ManualClock mClock;
+    server::ServerOptions mOptions;
     std::unique_ptr<server::Server> mServer;
 };
 

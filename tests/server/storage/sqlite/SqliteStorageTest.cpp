@@ -5,6 +5,12 @@
 
 #include <fstream>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/core/Log.h"
 #include "tests/server/storage/sqlite/TempDatabase.h"
 
 namespace server {
@@ -163,6 +169,83 @@ TEST(SqliteStorageTest, ConfigVersionGrowsOnlyWithChanges) {
     const ConfigSnapshot snapshot = config.Snapshot().Value();
     EXPECT_EQ(snapshot.version, 3);
     EXPECT_TRUE(snapshot.values.empty());
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// The files beside `path` whose names begin with its own followed by ".corrupt-".
+std::vector<std::string> MovedAside(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> found;
+    const std::string prefix = fs::path(path).filename().string() + ".corrupt-";
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(path).parent_path())) {
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path().string());
+    }
+    return found;
+}
+
+// A real database whose first page past the header is overwritten: the header still reads, the schema not.
+std::string DamagedDatabase(const std::string& path) {
+    {
+        TempDatabase scratch;
+        EXPECT_TRUE(scratch.Open(1));
+        std::filesystem::copy_file(scratch.Path(), path, std::filesystem::copy_options::overwrite_existing);
+    }
+    std::string bytes = ReadFile(path);
+    EXPECT_GE(bytes.size(), 4096u);
+    for (std::size_t i = 100; i < 4096; ++i) bytes[i] = static_cast<char>(0xA5);
+    WriteFile(path, bytes);
+    return bytes;
+}
+
+TEST(SqliteStorageTest, AnUnusableFileIsRefusedOrMovedAsideForAFreshDatabase) {
+    const struct {
+        const char* name;
+        bool damagedDatabase;  // else a file of text
+        SqliteStorage::UnusableFile unusable;
+    } cases[] = {
+        {"text, refused", false, SqliteStorage::UnusableFile::Refuse},
+        {"text, moved aside", false, SqliteStorage::UnusableFile::MoveAside},
+        {"damaged database, refused", true, SqliteStorage::UnusableFile::Refuse},
+        {"damaged database, moved aside", true, SqliteStorage::UnusableFile::MoveAside},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDatabase database;
+        std::string garbage = std::string(8192, 'x') + " this is a note, not a database";
+        if (c.damagedDatabase) {
+            garbage = DamagedDatabase(database.Path());
+        } else {
+            WriteFile(database.Path(), garbage);
+        }
+        engine::LogCapture log;
+        Result<std::unique_ptr<SqliteStorage>> opened = SqliteStorage::Open(database.Path(), 2, SqliteDatabase::Missing::Create, c.unusable);
+
+        if (c.unusable == SqliteStorage::UnusableFile::Refuse) {
+            ASSERT_FALSE(opened);
+            EXPECT_EQ(opened.GetStatus().Code(), StatusCode::DataLoss) << opened.GetStatus().Message();
+            EXPECT_EQ(ReadFile(database.Path()), garbage) << "a refused file is left as it was";
+            EXPECT_TRUE(MovedAside(database.Path()).empty());
+            continue;
+        }
+        ASSERT_TRUE(opened) << opened.GetStatus().Message();
+        const std::vector<std::string> moved = MovedAside(database.Path());
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_EQ(ReadFile(moved[0]), garbage) << "the unusable file is kept for inspection";
+        EXPECT_TRUE(log.Contains("storage.corrupt_moved_aside")) << "the move is logged";
+        EXPECT_TRUE(log.Contains(moved[0]));
+        Storage& fresh = *opened.Value();
+        EXPECT_TRUE(fresh.Accounts().Create(Anonymous("uidFresh", "cccc0000cccc0000")).IsOk());
+        EXPECT_TRUE(fresh.Accounts().FindByUid("uidFresh"));
+    }
 }
 
 }  // namespace
