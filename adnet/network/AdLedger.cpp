@@ -44,10 +44,11 @@ AdRecord ReadAd(const SqliteStatement& row) {
 
 server::Result<std::unique_ptr<AdLedger>> AdLedger::Open(const std::string& path, int connections) {
     std::unique_ptr<AdLedger> ledger(new AdLedger());
-    std::string error;
-    if (!ledger->mDatabase.Open(path, connections < 1 ? 1 : connections, error)) {
-        AdnetLog("adnet.ledger_open_failed").Add("path", path).Add("error", error).Error();
-        return Status(StatusCode::Unavailable, "cannot open the ledger " + path + ": " + error);
+    if (Status opened =
+            ledger->mDatabase.Open(path, connections < 1 ? 1 : connections, server::SqliteDatabase::Missing::Create);
+        !opened.IsOk()) {
+        AdnetLog("adnet.ledger_open_failed").Add("path", path).Add("error", opened.Message()).Error();
+        return Status(opened.Code(), "cannot open the ledger " + path + ": " + opened.Message());
     }
     std::int64_t version = -1;
     Status status = ledger->mDatabase.Write([&](SqliteConnection& connection) {

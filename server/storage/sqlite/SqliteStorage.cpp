@@ -167,8 +167,7 @@ Result<std::unique_ptr<SqliteStorage>> SqliteStorage::Open(const std::string& pa
 Result<std::unique_ptr<SqliteStorage>> SqliteStorage::OpenFile(const std::string& path, int connections,
                                                                SqliteDatabase::Missing missing) {
     std::unique_ptr<SqliteStorage> storage(new SqliteStorage());
-    if (Status status = storage->mDatabase.Open(path, connections < 1 ? 1 : connections, missing);
-        !status.IsOk()) {
+    if (Status status = storage->mDatabase.Open(path, connections < 1 ? 1 : connections, missing); !status.IsOk()) {
         LogLine("storage.open_failed").Add("path", path).Add("error", status.Message()).Error();
         return Status(status.Code(), "cannot open the database " + path + ": " + status.Message());
     }

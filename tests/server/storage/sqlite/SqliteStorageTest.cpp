@@ -227,7 +227,8 @@ TEST(SqliteStorageTest, AnUnusableFileIsRefusedOrMovedAsideForAFreshDatabase) {
             WriteFile(database.Path(), garbage);
         }
         engine::LogCapture log;
-        Result<std::unique_ptr<SqliteStorage>> opened = SqliteStorage::Open(database.Path(), 2, SqliteDatabase::Missing::Create, c.unusable);
+        Result<std::unique_ptr<SqliteStorage>> opened =
+            SqliteStorage::Open(database.Path(), 2, SqliteDatabase::Missing::Create, c.unusable);
 
         if (c.unusable == SqliteStorage::UnusableFile::Refuse) {
             ASSERT_FALSE(opened);
