@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "game/online/FirebaseInstance.h"
 #include "server/api/Server.h"
 #include "server/api/ServerOptions.h"
 #include "services/cloud/App.h"
@@ -54,9 +55,11 @@ OnlineBackend::OnlineBackend(const std::string& backendUrl, const std::string& d
     mPauseRelay = relay;
 }
 
-// The SDK goes first: it sends what it still holds to the server before that stops.
+// The SDK goes first: it sends what it still holds to the server before that stops. The game's readiness
+// gate forgets it before, so nothing of the game reaches the App once it has gone.
 OnlineBackend::~OnlineBackend() {
     if (engine::SceneObject* relay = mPauseRelay.Get()) engine::Destroy(relay);
+    game::FirebaseInstance::Reset();
     mApp.reset();
     if (mServer) mServer->Stop();
 }

@@ -1,5 +1,6 @@
 #include "game/online/FirebaseServer.h"
 
+#include <chrono>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -20,6 +21,28 @@ int SavedHighestIndex() {
     return member ? member->AsInt(0) : 0;
 }
 }  // namespace
+
+std::string FirebaseServer::GetSession(int index) {
+    using namespace std::chrono;
+    const engine::UtcTime now = engine::Clock::Current().UtcNow();
+    sys_days start;
+    if (index == 0) {
+        start = floor<days>(StartOfWeek(now, 1));
+    } else if (index == 1) {
+        const year_month_day today(floor<days>(now));
+        start = sys_days(today.year() / today.month() / 1);
+    } else {
+        return "1";
+    }
+    return std::to_string(duration_cast<milliseconds>(start.time_since_epoch()).count());
+}
+
+engine::UtcTime FirebaseServer::StartOfWeek(engine::UtcTime date, int firstDay) {
+    using namespace std::chrono;
+    const int weekdayNumber = static_cast<int>(weekday(floor<days>(date)).c_encoding());
+    const int back = ((7 + weekdayNumber - firstDay) % 7 + 7) % 7;
+    return date - days(back);
+}
 
 void FirebaseServer::CheckAndPostScore(std::optional<int> score) {
     engine::Log::Info("[FirebaseAuth]>>CheckAndPostScore");

@@ -6,8 +6,10 @@
 // as a signed-out player's is.
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "engine/platform/Clock.h"
 #include "game/foundation/SingletonMono.h"
 #include "game/online/LeaderboardElementClass.h"
 
@@ -17,6 +19,14 @@ class FirebaseServer : public SingletonMono<FirebaseServer> {
 public:
     // Board indices: 0 "Weekly", 1 "Monthly", 2 "Global".
     static constexpr int kGlobalBoard = 2;
+
+    // The key of a board's current period, as decimal text: the Unix milliseconds of this week's Monday
+    // 00:00:00 UTC (Weekly: a new board every Monday at midnight UTC), of this month's first day 00:00:00
+    // UTC (Monthly), and "1" for Global and any other index. Now is engine::Clock::Current().
+    static std::string GetSession(int index);
+    // `date` moved back by ((7 + its weekday - firstDay) mod 7) days, weekdays numbered Sunday 0 to
+    // Saturday 6 (UTC); the time of day stays.
+    static engine::UtcTime StartOfWeek(engine::UtcTime date, int firstDay);
 
     // Without a value, the "highestIndex" of the saved game in progress (0 when there is none).
     void CheckAndPostScore(std::optional<int> score = std::nullopt);

@@ -23,6 +23,7 @@
 #include "game/gameplay/Block.h"
 #include "game/gameplay/GameManager.h"
 #include "game/online/FirebaseInstance.h"
+#include "game/online/FirebaseMessaging.h"
 #include "game/online/FirebaseRemoteConfigMgr.h"
 #include "game/scenes/GameScene.h"
 #include "game/screens/GameState.h"
@@ -68,6 +69,7 @@ HeadlessGame::HeadlessGame(const Options& options) {
     // Process-wide values one test may have changed.
     FirebaseRemoteConfigMgr::ResetToDefaults();
     FirebaseInstance::Reset();
+    FirebaseMessaging::Reset();
     GameEventLog::sessionFlag = true;
     GamePause::Reset();
     AudioSystem::ClearRequests();
@@ -92,7 +94,6 @@ HeadlessGame::HeadlessGame(const Options& options) {
 
 // The SDK goes before the engine whose dispatcher it queues on, as in the play command.
 HeadlessGame::~HeadlessGame() {
-    FirebaseInstance::Reset();
     mBackend.reset();
     mHarness.reset();
     engine::PreferenceStore::CloseCurrent();
