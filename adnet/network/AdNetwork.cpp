@@ -87,11 +87,12 @@ server::Result<AdAnswer> AdNetwork::Request(const std::string& appKey, AdUnit un
         const auto found = mApps.find(appKey);
         if (found == mApps.end()) return Status(StatusCode::PermissionDenied, "unknown app key");
         app = found->second;
-        if (Draw(app.loadFailureRate)) {
+        const UnitBehaviour& odds = app.Unit(unit);
+        if (Draw(odds.loadFailureRate)) {
             answer.outcome = AdOutcome::LoadFailed;
-        } else if (Draw(app.fillRate)) {
+        } else if (Draw(odds.fillRate)) {
             answer.outcome = AdOutcome::Filled;
-            answer.showFails = Draw(app.showFailureRate);
+            answer.showFails = Draw(odds.showFailureRate);
         }
     }
     ad.id = server::RandomId::Alphanumeric(20);
@@ -101,7 +102,7 @@ server::Result<AdAnswer> AdNetwork::Request(const std::string& appKey, AdUnit un
     ad.requestedMs = mClock.NowMs();
     if (Status stored = mLedger.AddAd(ad); !stored.IsOk()) return stored;
 
-    answer.latencyMs = app.latencyMs;
+    answer.latencyMs = app.Unit(unit).latencyMs;
     answer.rewardOrder = app.rewardOrder;
     if (answer.outcome == AdOutcome::Filled) {
         answer.adId = ad.id;

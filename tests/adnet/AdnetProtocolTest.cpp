@@ -177,12 +177,13 @@ TEST_F(AdnetProtocolTest, RacingRepeatsOfOneRewardRecordItOnce) {
     EXPECT_EQ(PlacementCounts("key-full", "complimentMultiple", AdUnit::RewardedVideo)[3], 1);
 }
 
-TEST_F(AdnetProtocolTest, ABehaviourChangedWhileServingAppliesToTheNextRequest) {
+TEST_F(AdnetProtocolTest, ABehaviourChangedWhileServingAppliesToTheNextRequestOfItsUnit) {
     EXPECT_TRUE(network.RequestAd("key-full", "interstitial").json.Find("fill")->AsBool());
     AppBehaviour dry = *network.Instance().Network().App("key-full");
-    dry.fillRate = 0.0;
+    dry.Unit(AdUnit::Interstitial).fillRate = 0.0;
     network.Instance().Network().SetApp(dry);
     EXPECT_FALSE(network.RequestAd("key-full", "interstitial").json.Find("fill")->AsBool());
+    EXPECT_TRUE(network.RequestAd("key-full", "banner").json.Find("fill")->AsBool());
 }
 
 TEST_F(AdnetProtocolTest, ReportsThatCannotHaveHappenedAreRefused) {
