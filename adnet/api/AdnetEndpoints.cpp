@@ -56,6 +56,11 @@ AdnetReply AdnetEndpoints::RequestAd(std::string_view text) const {
     server::Result<AdAnswer> answer = mNetwork.Request(appKey.Value(), *unit);
     if (!answer) return AdnetReply::Error(answer.GetStatus());
     const AdAnswer& ad = answer.Value();
+    if (ad.outcome == AdOutcome::Garbled) {
+        // A 200 whose body breaks off mid-object, as a dropped connection or a broken proxy leaves it.
+        AdnetReply garbled{200, "{\"fill\": tr", ad.latencyMs};
+        return garbled;
+    }
     engine::json::Value reply = engine::json::Value::MakeObject();
     reply.Set("fill", ad.outcome == AdOutcome::Filled);
     if (ad.outcome == AdOutcome::Filled) {

@@ -138,7 +138,8 @@ server::Result<AdReport> AdLedger::Report() {
         AdReport report;
         SqliteStatement requests = connection.Prepare(
             "SELECT app_key, unit, COUNT(*), SUM(outcome = 'filled'), SUM(outcome = 'no_fill'), "
-            "SUM(outcome = 'load_failed') FROM ad GROUP BY app_key, unit ORDER BY app_key, unit");
+            "SUM(outcome = 'load_failed'), SUM(outcome = 'garbled') FROM ad GROUP BY app_key, unit "
+            "ORDER BY app_key, unit");
         SqliteStatement::StepResult step;
         while ((step = requests.Step()) == SqliteStatement::StepResult::Row) {
             RequestRow row;
@@ -148,6 +149,7 @@ server::Result<AdReport> AdLedger::Report() {
             row.filled = requests.Int64(3);
             row.noFill = requests.Int64(4);
             row.loadFailed = requests.Int64(5);
+            row.garbled = requests.Int64(6);
             report.requests.push_back(std::move(row));
         }
         if (step == SqliteStatement::StepResult::Error) return requests.Fail("ad.report");

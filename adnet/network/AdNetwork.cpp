@@ -88,7 +88,9 @@ server::Result<AdAnswer> AdNetwork::Request(const std::string& appKey, AdUnit un
         if (found == mApps.end()) return Status(StatusCode::PermissionDenied, "unknown app key");
         app = found->second;
         const UnitBehaviour& odds = app.Unit(unit);
-        if (Draw(odds.loadFailureRate)) {
+        if (Draw(odds.garbageRate)) {
+            answer.outcome = AdOutcome::Garbled;
+        } else if (Draw(odds.loadFailureRate)) {
             answer.outcome = AdOutcome::LoadFailed;
         } else if (Draw(odds.fillRate)) {
             answer.outcome = AdOutcome::Filled;

@@ -11,9 +11,10 @@
 
 namespace adnet {
 
-enum class AdOutcome { Filled, NoFill, LoadFailed };
+// Garbled: the answer was cut short on purpose, so the app meets a network that answers garbage.
+enum class AdOutcome { Filled, NoFill, LoadFailed, Garbled };
 
-// "filled", "no_fill", "load_failed".
+// "filled", "no_fill", "load_failed", "garbled".
 const char* AdOutcomeName(AdOutcome outcome);
 std::optional<AdOutcome> AdOutcomeFromName(std::string_view name);
 

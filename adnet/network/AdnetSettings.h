@@ -4,7 +4,7 @@
 // same way. App keys live only here, never in code.
 //
 // {"seed": 7, "apps": [{"app_key": "...", "name": "Tarvelo Android", "fill_rate": 1, "latency_ms": 0,
-//   "load_failure_rate": 0, "show_failure_rate": 0, "reward_order": "reward_then_closed",
+//   "load_failure_rate": 0, "show_failure_rate": 0, "garbage_rate": 0, "reward_order": "reward_then_closed",
 //   "close_after_seconds": 5, "video_seconds": 15}]}
 #include <cstdint>
 #include <string>

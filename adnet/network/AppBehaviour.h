@@ -31,6 +31,7 @@ struct UnitBehaviour {
     int latencyMs = 0;             // 0..kMostLatencyMs: how long each ad request is held before its answer
     double loadFailureRate = 0.0;  // 0..1: the chance that a request fails to load, before fill is drawn
     double showFailureRate = 0.0;  // 0..1: the chance that a filled ad is marked to fail when shown
+    double garbageRate = 0.0;      // 0..1: the chance that the answer is cut short, not JSON; drawn first
 };
 
 struct AppBehaviour {

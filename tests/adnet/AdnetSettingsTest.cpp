@@ -11,7 +11,7 @@ namespace {
 TEST(AdnetSettingsTest, ReadsEveryFieldAndDefaultsTheRest) {
     server::Result<AdnetSettings> settings = AdnetSettings::FromText(R"({"seed": 42, "apps": [
         {"app_key": "k1", "name": "set", "fill_rate": 0.25, "latency_ms": 1500, "load_failure_rate": 0.5,
-         "show_failure_rate": 1, "reward_order": "closed_then_reward", "close_after_seconds": 0, "video_seconds": 3,
+         "show_failure_rate": 1, "garbage_rate": 0.125, "reward_order": "closed_then_reward", "close_after_seconds": 0, "video_seconds": 3,
          "units": {"rewarded_video": {"fill_rate": 0, "latency_ms": 200}}},
         {"app_key": "k2"}]})");
     ASSERT_TRUE(settings) << settings.GetStatus().Message();
@@ -31,6 +31,7 @@ TEST(AdnetSettingsTest, ReadsEveryFieldAndDefaultsTheRest) {
     for (AdUnit unit : {AdUnit::Banner, AdUnit::Interstitial, AdUnit::RewardedVideo}) {
         EXPECT_DOUBLE_EQ(set.Unit(unit).loadFailureRate, 0.5);
         EXPECT_DOUBLE_EQ(set.Unit(unit).showFailureRate, 1.0);
+        EXPECT_DOUBLE_EQ(set.Unit(unit).garbageRate, 0.125);
     }
     EXPECT_EQ(set.rewardOrder, RewardOrder::ClosedThenReward);
     EXPECT_EQ(set.closeAfterSeconds, 0);
@@ -41,6 +42,7 @@ TEST(AdnetSettingsTest, ReadsEveryFieldAndDefaultsTheRest) {
         EXPECT_EQ(plain.Unit(unit).latencyMs, 0);
         EXPECT_DOUBLE_EQ(plain.Unit(unit).loadFailureRate, 0.0);
         EXPECT_DOUBLE_EQ(plain.Unit(unit).showFailureRate, 0.0);
+        EXPECT_DOUBLE_EQ(plain.Unit(unit).garbageRate, 0.0);
     }
     EXPECT_EQ(plain.rewardOrder, RewardOrder::RewardThenClosed);
 }
@@ -63,6 +65,7 @@ TEST(AdnetSettingsTest, FaultsAreNamedWithoutEchoingTheKey) {
         {R"({"apps": [{"app_key": "secret-key", "fill_rate": "half"}]})", "fill_rate takes a number from 0 to 1"},
         {R"({"apps": [{"app_key": "secret-key", "load_failure_rate": -0.1}]})", "load_failure_rate takes a number"},
         {R"({"apps": [{"app_key": "secret-key", "show_failure_rate": 2}]})", "show_failure_rate takes a number"},
+        {R"({"apps": [{"app_key": "secret-key", "garbage_rate": true}]})", "garbage_rate takes a number"},
         {R"({"apps": [{"app_key": "secret-key", "latency_ms": 30001}]})",
          "latency_ms takes a whole number from 0 to 30000"},
         {R"({"apps": [{"app_key": "secret-key", "latency_ms": 2.5}]})", "latency_ms takes a whole number"},
