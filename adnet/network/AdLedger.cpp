@@ -7,6 +7,9 @@ namespace {
 
 constexpr std::int64_t kSchemaVersion = 1;
 
+// One text for both readers of an ad, so each connection prepares it once.
+constexpr const char* kSelectAd = "SELECT id, app_key, unit, outcome, placement, requested_ms FROM ad WHERE id = ?";
+
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS ad (
     id TEXT PRIMARY KEY,
@@ -81,8 +84,7 @@ Status AdLedger::AddAd(const AdRecord& ad) {
 
 server::Result<AdRecord> AdLedger::FindAd(const std::string& id) {
     return mDatabase.Read([&](SqliteConnection& connection) -> server::Result<AdRecord> {
-        SqliteStatement select =
-            connection.Prepare("SELECT id, app_key, unit, outcome, placement, requested_ms FROM ad WHERE id = ?");
+        SqliteStatement select = connection.Prepare(kSelectAd);
         select.Bind(1, id);
         switch (select.Step()) {
             case SqliteStatement::StepResult::Row: return ReadAd(select);
@@ -96,8 +98,7 @@ server::Result<AdRecord> AdLedger::FindAd(const std::string& id) {
 Status AdLedger::AddEvent(const std::string& id, AdEvent event, const std::string& placement, std::int64_t atMs,
                           const EventRule& rule) {
     return mDatabase.Write([&](SqliteConnection& connection) -> Status {
-        SqliteStatement select =
-            connection.Prepare("SELECT id, app_key, unit, outcome, placement, requested_ms FROM ad WHERE id = ?");
+        SqliteStatement select = connection.Prepare(kSelectAd);
         select.Bind(1, id);
         const SqliteStatement::StepResult found = select.Step();
         if (found == SqliteStatement::StepResult::Error) return select.Fail("ad.select");

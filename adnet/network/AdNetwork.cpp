@@ -85,7 +85,11 @@ server::Result<AdAnswer> AdNetwork::Request(const std::string& appKey, AdUnit un
     {
         std::lock_guard lock(mMutex);
         const auto found = mApps.find(appKey);
-        if (found == mApps.end()) return Status(StatusCode::PermissionDenied, "unknown app key");
+        if (found == mApps.end()) {
+            // The key itself stays out of the log; the unit tells the operator which of an app's calls it was.
+            AdnetLog("adnet.unknown_app_key").Add("unit", AdUnitName(unit)).Warning();
+            return Status(StatusCode::PermissionDenied, "unknown app key");
+        }
         app = found->second;
         const UnitBehaviour& odds = app.Unit(unit);
         if (Draw(odds.garbageRate)) {
