@@ -5,6 +5,8 @@
 #include <string>
 
 #include "adnet/network/AdNetwork.h"
+#include "adnet/network/CreativePicture.h"
+#include "adnet/network/PngEncoder.h"
 #include "engine/json/Parse.h"
 #include "engine/json/Value.h"
 
@@ -104,6 +106,17 @@ AdnetReply AdnetEndpoints::RecordEvent(std::string_view text) const {
     engine::json::Value reply = engine::json::Value::MakeObject();
     reply.Set("recorded", true);
     return AdnetReply::Json(reply);
+}
+
+AdnetReply AdnetEndpoints::CreativeImage(const std::string& adId) const {
+    server::Result<AdRecord> ad = mNetwork.FilledAd(adId);
+    if (!ad) return AdnetReply::Error(ad.GetStatus());
+    const Picture picture = PaintCreative(ad.Value().unit, adId);
+    AdnetReply reply;
+    reply.body = EncodePng(picture.width, picture.height, picture.rgba);
+    if (reply.body.empty()) return AdnetReply::Error({StatusCode::Internal, "the picture could not be made"});
+    reply.contentType = "image/png";
+    return reply;
 }
 
 }  // namespace adnet

@@ -35,7 +35,7 @@ void AdnetServer::Impl::Serve(httplib::Response& out, const AdnetReply& reply) c
     // Held on this request's thread: a slow network keeps the app waiting, the other requests are not.
     if (reply.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
     out.status = reply.status;
-    out.set_content(reply.body, "application/json");
+    out.set_content(reply.body, reply.contentType.c_str());
 }
 
 bool AdnetServer::Impl::Start(std::string& error) {
@@ -59,6 +59,9 @@ bool AdnetServer::Impl::Start(std::string& error) {
     });
     http->Post("/v1/ads/request", [this](const httplib::Request& in, httplib::Response& out) {
         Serve(out, endpoints->RequestAd(in.body));
+    });
+    http->Get(R"(/v1/creatives/([A-Za-z0-9]+)\.png)", [this](const httplib::Request& in, httplib::Response& out) {
+        Serve(out, endpoints->CreativeImage(in.matches[1].str()));
     });
     http->Post("/v1/ads/event", [this](const httplib::Request& in, httplib::Response& out) {
         Serve(out, endpoints->RecordEvent(in.body));

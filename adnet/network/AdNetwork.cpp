@@ -122,6 +122,12 @@ server::Result<AdAnswer> AdNetwork::Request(const std::string& appKey, AdUnit un
     return answer;
 }
 
+server::Result<AdRecord> AdNetwork::FilledAd(const std::string& adId) {
+    server::Result<AdRecord> ad = mLedger.FindAd(adId);
+    if (ad && ad.Value().outcome != AdOutcome::Filled) return Status(StatusCode::NotFound, "no such ad");
+    return ad;
+}
+
 Status AdNetwork::Record(const std::string& appKey, const std::string& adId, AdEvent event,
                          const std::string& placement) {
     if (!App(appKey)) return {StatusCode::PermissionDenied, "unknown app key"};
