@@ -8,7 +8,8 @@ namespace {
 constexpr std::int64_t kSchemaVersion = 1;
 
 // One text for both readers of an ad, so each connection prepares it once.
-constexpr const char* kSelectAd = "SELECT id, app_key, unit, outcome, placement, requested_ms FROM ad WHERE id = ?";
+constexpr const char* kSelectAd =
+    "SELECT id, app_key, unit, outcome, placement, requested_ms, picture_fails FROM ad WHERE id = ?";
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS ad (
@@ -17,7 +18,8 @@ CREATE TABLE IF NOT EXISTS ad (
     unit TEXT NOT NULL,
     outcome TEXT NOT NULL,
     placement TEXT NOT NULL DEFAULT '',
-    requested_ms INTEGER NOT NULL
+    requested_ms INTEGER NOT NULL,
+    picture_fails INTEGER NOT NULL DEFAULT 0
 ) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS ad_event (
     ad_id TEXT NOT NULL REFERENCES ad (id),
@@ -40,6 +42,7 @@ AdRecord ReadAd(const SqliteStatement& row) {
     ad.outcome = AdOutcomeFromName(row.Text(3)).value_or(AdOutcome::NoFill);
     ad.placement = row.Text(4);
     ad.requestedMs = row.Int64(5);
+    ad.pictureFails = row.Int64(6) != 0;
     return ad;
 }
 
@@ -75,9 +78,11 @@ server::Result<std::unique_ptr<AdLedger>> AdLedger::Open(const std::string& path
 Status AdLedger::AddAd(const AdRecord& ad) {
     return mDatabase.Write([&](SqliteConnection& connection) {
         SqliteStatement insert = connection.Prepare(
-            "INSERT INTO ad (id, app_key, unit, outcome, placement, requested_ms) VALUES (?, ?, ?, ?, ?, ?)");
+            "INSERT INTO ad (id, app_key, unit, outcome, placement, requested_ms, picture_fails) VALUES (?, ?, ?, ?, "
+            "?, ?, ?)");
         insert.Bind(1, ad.id).Bind(2, ad.appKey).Bind(3, std::string_view(AdUnitName(ad.unit)));
         insert.Bind(4, std::string_view(AdOutcomeName(ad.outcome))).Bind(5, ad.placement).Bind(6, ad.requestedMs);
+        insert.Bind(7, ad.pictureFails ? 1 : 0);
         return insert.Run() ? Status::Ok() : insert.Fail("ad.insert");
     });
 }

@@ -99,6 +99,7 @@ server::Result<AdAnswer> AdNetwork::Request(const std::string& appKey, AdUnit un
         } else if (Draw(odds.fillRate)) {
             answer.outcome = AdOutcome::Filled;
             answer.showFails = Draw(odds.showFailureRate);
+            ad.pictureFails = Draw(odds.pictureFailureRate);
         }
     }
     ad.id = server::RandomId::Alphanumeric(20);
@@ -125,6 +126,10 @@ server::Result<AdAnswer> AdNetwork::Request(const std::string& appKey, AdUnit un
 server::Result<AdRecord> AdNetwork::FilledAd(const std::string& adId) {
     server::Result<AdRecord> ad = mLedger.FindAd(adId);
     if (ad && ad.Value().outcome != AdOutcome::Filled) return Status(StatusCode::NotFound, "no such ad");
+    if (ad && ad.Value().pictureFails) {
+        AdnetLog("adnet.picture_failed").Add("ad", adId).Info();
+        return Status(StatusCode::Unavailable, "the picture of this ad could not be loaded");
+    }
     return ad;
 }
 

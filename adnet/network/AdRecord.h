@@ -25,6 +25,7 @@ struct AdRecord {
     AdOutcome outcome = AdOutcome::NoFill;
     std::string placement;
     std::int64_t requestedMs = 0;  // Unix milliseconds
+    bool pictureFails = false;     // the ad's picture answers a failure, as a creative that will not load
 };
 
 }  // namespace adnet

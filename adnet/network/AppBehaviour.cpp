@@ -38,7 +38,8 @@ bool ReadUnit(const engine::json::Value& fields, UnitBehaviour& unit, std::strin
            ReadWhole(fields, "latency_ms", 0, UnitBehaviour::kMostLatencyMs, unit.latencyMs, error) &&
            ReadRate(fields, "load_failure_rate", unit.loadFailureRate, error) &&
            ReadRate(fields, "show_failure_rate", unit.showFailureRate, error) &&
-           ReadRate(fields, "garbage_rate", unit.garbageRate, error);
+           ReadRate(fields, "garbage_rate", unit.garbageRate, error) &&
+           ReadRate(fields, "picture_failure_rate", unit.pictureFailureRate, error);
 }
 
 bool ReadUnits(const engine::json::Value& entry, AppBehaviour& app, std::string& error) {

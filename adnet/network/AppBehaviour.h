@@ -32,6 +32,7 @@ struct UnitBehaviour {
     double loadFailureRate = 0.0;  // 0..1: the chance that a request fails to load, before fill is drawn
     double showFailureRate = 0.0;  // 0..1: the chance that a filled ad is marked to fail when shown
     double garbageRate = 0.0;      // 0..1: the chance that the answer is cut short, not JSON; drawn first
+    double pictureFailureRate = 0.0;  // 0..1: the chance that a filled ad's picture fails to load
 };
 
 struct AppBehaviour {

@@ -66,6 +66,7 @@ TEST(AdnetSettingsTest, FaultsAreNamedWithoutEchoingTheKey) {
         {R"({"apps": [{"app_key": "secret-key", "load_failure_rate": -0.1}]})", "load_failure_rate takes a number"},
         {R"({"apps": [{"app_key": "secret-key", "show_failure_rate": 2}]})", "show_failure_rate takes a number"},
         {R"({"apps": [{"app_key": "secret-key", "garbage_rate": true}]})", "garbage_rate takes a number"},
+        {R"({"apps": [{"app_key": "secret-key", "picture_failure_rate": 9}]})", "picture_failure_rate takes a number"},
         {R"({"apps": [{"app_key": "secret-key", "latency_ms": 30001}]})",
          "latency_ms takes a whole number from 0 to 30000"},
         {R"({"apps": [{"app_key": "secret-key", "latency_ms": 2.5}]})", "latency_ms takes a whole number"},

@@ -103,5 +103,17 @@ TEST(CreativePictureTest, EachFilledAdHasAPictureOfItsSizeAndColours) {
     EXPECT_NE(missing.body.find("NOT_FOUND"), std::string::npos);
 }
 
+TEST(CreativePictureTest, APictureDrawnToFailAnswersUnavailable) {
+    TestAdnet network(R"([{"app_key": "key-broken-picture", "picture_failure_rate": 1}])");
+    network.Start();
+    const Reply ad = network.RequestAd("key-broken-picture", "interstitial");
+    ASSERT_TRUE(ad.json.Find("fill")->AsBool());
+    // The answer itself looks whole: the app only learns when it loads the picture.
+    EXPECT_FALSE(ad.json.Find("show")->Find("fails")->AsBool());
+    const RawReply picture = network.Get(ad.json.Find("creative")->Find("image")->AsString());
+    EXPECT_EQ(picture.status, 503);
+    EXPECT_NE(picture.body.find("UNAVAILABLE"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace adnet::testing
