@@ -5,6 +5,8 @@
 #include <string>
 
 #include "adnet/network/AdNetwork.h"
+#include "adnet/network/CreativePicture.h"
+#include "adnet/network/PngEncoder.h"
 #include "engine/json/Parse.h"
 #include "engine/json/Value.h"
 
@@ -56,6 +58,11 @@ AdnetReply AdnetEndpoints::RequestAd(std::string_view text) const {
     server::Result<AdAnswer> answer = mNetwork.Request(appKey.Value(), *unit);
     if (!answer) return AdnetReply::Error(answer.GetStatus());
     const AdAnswer& ad = answer.Value();
+    if (ad.outcome == AdOutcome::Garbled) {
+        // A 200 whose body breaks off mid-object, as a dropped connection or a broken proxy leaves it.
+        AdnetReply garbled{200, "{\"fill\": tr", ad.latencyMs};
+        return garbled;
+    }
     engine::json::Value reply = engine::json::Value::MakeObject();
     reply.Set("fill", ad.outcome == AdOutcome::Filled);
     if (ad.outcome == AdOutcome::Filled) {
@@ -99,6 +106,17 @@ AdnetReply AdnetEndpoints::RecordEvent(std::string_view text) const {
     engine::json::Value reply = engine::json::Value::MakeObject();
     reply.Set("recorded", true);
     return AdnetReply::Json(reply);
+}
+
+AdnetReply AdnetEndpoints::CreativeImage(const std::string& adId) const {
+    server::Result<AdRecord> ad = mNetwork.FilledAd(adId);
+    if (!ad) return AdnetReply::Error(ad.GetStatus());
+    const Picture picture = PaintCreative(ad.Value().unit, adId);
+    AdnetReply reply;
+    reply.body = EncodePng(picture.width, picture.height, picture.rgba);
+    if (reply.body.empty()) return AdnetReply::Error({StatusCode::Internal, "the picture could not be made"});
+    reply.contentType = "image/png";
+    return reply;
 }
 
 }  // namespace adnet

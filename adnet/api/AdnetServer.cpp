@@ -18,7 +18,7 @@ struct AdnetServer::Impl {
     explicit Impl(AdnetServerOptions serverOptions) : options(std::move(serverOptions)) {}
 
     bool Start(std::string& error);
-    void Serve(const httplib::Request& in, httplib::Response& out, const AdnetReply& reply) const;
+    void Serve(httplib::Response& out, const AdnetReply& reply) const;
 
     AdnetServerOptions options;
     server::SystemClock systemClock;
@@ -31,11 +31,11 @@ struct AdnetServer::Impl {
     bool running = false;
 };
 
-void AdnetServer::Impl::Serve(const httplib::Request&, httplib::Response& out, const AdnetReply& reply) const {
+void AdnetServer::Impl::Serve(httplib::Response& out, const AdnetReply& reply) const {
     // Held on this request's thread: a slow network keeps the app waiting, the other requests are not.
     if (reply.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
     out.status = reply.status;
-    out.set_content(reply.body, "application/json");
+    out.set_content(reply.body, reply.contentType.c_str());
 }
 
 bool AdnetServer::Impl::Start(std::string& error) {
@@ -54,14 +54,17 @@ bool AdnetServer::Impl::Start(std::string& error) {
     http->set_tcp_nodelay(true);
     http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     http->set_payload_max_length(AdnetEndpoints::kMaxBodyBytes);
-    http->Get("/health", [this](const httplib::Request& in, httplib::Response& out) {
-        Serve(in, out, AdnetReply{200, R"({"ok":true})", 0});
+    http->Get("/health", [this](const httplib::Request&, httplib::Response& out) {
+        Serve(out, AdnetReply{200, R"({"ok":true})", 0});
     });
     http->Post("/v1/ads/request", [this](const httplib::Request& in, httplib::Response& out) {
-        Serve(in, out, endpoints->RequestAd(in.body));
+        Serve(out, endpoints->RequestAd(in.body));
+    });
+    http->Get(R"(/v1/creatives/([A-Za-z0-9]+)\.png)", [this](const httplib::Request& in, httplib::Response& out) {
+        Serve(out, endpoints->CreativeImage(in.matches[1].str()));
     });
     http->Post("/v1/ads/event", [this](const httplib::Request& in, httplib::Response& out) {
-        Serve(in, out, endpoints->RecordEvent(in.body));
+        Serve(out, endpoints->RecordEvent(in.body));
     });
     // Everything httplib answers by itself (no such path, a body over the limit, a request it cannot
     // read) gets the same JSON error shape as ours.

@@ -7,6 +7,10 @@ namespace {
 
 constexpr std::int64_t kSchemaVersion = 1;
 
+// One text for both readers of an ad, so each connection prepares it once.
+constexpr const char* kSelectAd =
+    "SELECT id, app_key, unit, outcome, placement, requested_ms, picture_fails FROM ad WHERE id = ?";
+
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS ad (
     id TEXT PRIMARY KEY,
@@ -14,7 +18,8 @@ CREATE TABLE IF NOT EXISTS ad (
     unit TEXT NOT NULL,
     outcome TEXT NOT NULL,
     placement TEXT NOT NULL DEFAULT '',
-    requested_ms INTEGER NOT NULL
+    requested_ms INTEGER NOT NULL,
+    picture_fails INTEGER NOT NULL DEFAULT 0
 ) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS ad_event (
     ad_id TEXT NOT NULL REFERENCES ad (id),
@@ -37,6 +42,7 @@ AdRecord ReadAd(const SqliteStatement& row) {
     ad.outcome = AdOutcomeFromName(row.Text(3)).value_or(AdOutcome::NoFill);
     ad.placement = row.Text(4);
     ad.requestedMs = row.Int64(5);
+    ad.pictureFails = row.Int64(6) != 0;
     return ad;
 }
 
@@ -73,17 +79,18 @@ server::Result<std::unique_ptr<AdLedger>> AdLedger::Open(const std::string& path
 Status AdLedger::AddAd(const AdRecord& ad) {
     return mDatabase.Write([&](SqliteConnection& connection) {
         SqliteStatement insert = connection.Prepare(
-            "INSERT INTO ad (id, app_key, unit, outcome, placement, requested_ms) VALUES (?, ?, ?, ?, ?, ?)");
+            "INSERT INTO ad (id, app_key, unit, outcome, placement, requested_ms, picture_fails) VALUES (?, ?, ?, ?, "
+            "?, ?, ?)");
         insert.Bind(1, ad.id).Bind(2, ad.appKey).Bind(3, std::string_view(AdUnitName(ad.unit)));
         insert.Bind(4, std::string_view(AdOutcomeName(ad.outcome))).Bind(5, ad.placement).Bind(6, ad.requestedMs);
+        insert.Bind(7, ad.pictureFails ? 1 : 0);
         return insert.Run() ? Status::Ok() : insert.Fail("ad.insert");
     });
 }
 
 server::Result<AdRecord> AdLedger::FindAd(const std::string& id) {
     return mDatabase.Read([&](SqliteConnection& connection) -> server::Result<AdRecord> {
-        SqliteStatement select =
-            connection.Prepare("SELECT id, app_key, unit, outcome, placement, requested_ms FROM ad WHERE id = ?");
+        SqliteStatement select = connection.Prepare(kSelectAd);
         select.Bind(1, id);
         switch (select.Step()) {
             case SqliteStatement::StepResult::Row: return ReadAd(select);
@@ -97,8 +104,7 @@ server::Result<AdRecord> AdLedger::FindAd(const std::string& id) {
 Status AdLedger::AddEvent(const std::string& id, AdEvent event, const std::string& placement, std::int64_t atMs,
                           const EventRule& rule) {
     return mDatabase.Write([&](SqliteConnection& connection) -> Status {
-        SqliteStatement select =
-            connection.Prepare("SELECT id, app_key, unit, outcome, placement, requested_ms FROM ad WHERE id = ?");
+        SqliteStatement select = connection.Prepare(kSelectAd);
         select.Bind(1, id);
         const SqliteStatement::StepResult found = select.Step();
         if (found == SqliteStatement::StepResult::Error) return select.Fail("ad.select");
@@ -139,7 +145,8 @@ server::Result<AdReport> AdLedger::Report() {
         AdReport report;
         SqliteStatement requests = connection.Prepare(
             "SELECT app_key, unit, COUNT(*), SUM(outcome = 'filled'), SUM(outcome = 'no_fill'), "
-            "SUM(outcome = 'load_failed') FROM ad GROUP BY app_key, unit ORDER BY app_key, unit");
+            "SUM(outcome = 'load_failed'), SUM(outcome = 'garbled') FROM ad GROUP BY app_key, unit "
+            "ORDER BY app_key, unit");
         SqliteStatement::StepResult step;
         while ((step = requests.Step()) == SqliteStatement::StepResult::Row) {
             RequestRow row;
@@ -149,6 +156,7 @@ server::Result<AdReport> AdLedger::Report() {
             row.filled = requests.Int64(3);
             row.noFill = requests.Int64(4);
             row.loadFailed = requests.Int64(5);
+            row.garbled = requests.Int64(6);
             report.requests.push_back(std::move(row));
         }
         if (step == SqliteStatement::StepResult::Error) return requests.Fail("ad.report");

@@ -85,13 +85,21 @@ server::Result<AdAnswer> AdNetwork::Request(const std::string& appKey, AdUnit un
     {
         std::lock_guard lock(mMutex);
         const auto found = mApps.find(appKey);
-        if (found == mApps.end()) return Status(StatusCode::PermissionDenied, "unknown app key");
+        if (found == mApps.end()) {
+            // The key itself stays out of the log; the unit tells the operator which of an app's calls it was.
+            AdnetLog("adnet.unknown_app_key").Add("unit", AdUnitName(unit)).Warning();
+            return Status(StatusCode::PermissionDenied, "unknown app key");
+        }
         app = found->second;
-        if (Draw(app.loadFailureRate)) {
+        const UnitBehaviour& odds = app.Unit(unit);
+        if (Draw(odds.garbageRate)) {
+            answer.outcome = AdOutcome::Garbled;
+        } else if (Draw(odds.loadFailureRate)) {
             answer.outcome = AdOutcome::LoadFailed;
-        } else if (Draw(app.fillRate)) {
+        } else if (Draw(odds.fillRate)) {
             answer.outcome = AdOutcome::Filled;
-            answer.showFails = Draw(app.showFailureRate);
+            answer.showFails = Draw(odds.showFailureRate);
+            ad.pictureFails = Draw(odds.pictureFailureRate);
         }
     }
     ad.id = server::RandomId::Alphanumeric(20);
@@ -101,7 +109,7 @@ server::Result<AdAnswer> AdNetwork::Request(const std::string& appKey, AdUnit un
     ad.requestedMs = mClock.NowMs();
     if (Status stored = mLedger.AddAd(ad); !stored.IsOk()) return stored;
 
-    answer.latencyMs = app.latencyMs;
+    answer.latencyMs = app.Unit(unit).latencyMs;
     answer.rewardOrder = app.rewardOrder;
     if (answer.outcome == AdOutcome::Filled) {
         answer.adId = ad.id;
@@ -113,6 +121,16 @@ server::Result<AdAnswer> AdNetwork::Request(const std::string& appKey, AdUnit un
         .Add("outcome", AdOutcomeName(answer.outcome))
         .Info();
     return answer;
+}
+
+server::Result<AdRecord> AdNetwork::FilledAd(const std::string& adId) {
+    server::Result<AdRecord> ad = mLedger.FindAd(adId);
+    if (ad && ad.Value().outcome != AdOutcome::Filled) return Status(StatusCode::NotFound, "no such ad");
+    if (ad && ad.Value().pictureFails) {
+        AdnetLog("adnet.picture_failed").Add("ad", adId).Info();
+        return Status(StatusCode::Unavailable, "the picture of this ad could not be loaded");
+    }
+    return ad;
 }
 
 Status AdNetwork::Record(const std::string& appKey, const std::string& adId, AdEvent event,

@@ -53,6 +53,10 @@ public:
     // order (FailedPrecondition), and a repeat (AlreadyExists).
     server::Status Record(const std::string& appKey, const std::string& adId, AdEvent event,
                           const std::string& placement);
+    // A filled ad, for its picture: pictures are fetched by address alone (as from a network's content
+    // servers), so any ad id that was given out opens one; NotFound otherwise, Unavailable for an ad
+    // drawn to have a picture that fails (`picture_failure_rate`).
+    server::Result<AdRecord> FilledAd(const std::string& adId);
 
 private:
     bool Draw(double rate);

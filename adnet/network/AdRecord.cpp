@@ -7,12 +7,13 @@ const char* AdOutcomeName(AdOutcome outcome) {
         case AdOutcome::Filled: return "filled";
         case AdOutcome::NoFill: return "no_fill";
         case AdOutcome::LoadFailed: return "load_failed";
+        case AdOutcome::Garbled: return "garbled";
     }
     return "no_fill";
 }
 
 std::optional<AdOutcome> AdOutcomeFromName(std::string_view name) {
-    for (AdOutcome outcome : {AdOutcome::Filled, AdOutcome::NoFill, AdOutcome::LoadFailed}) {
+    for (AdOutcome outcome : {AdOutcome::Filled, AdOutcome::NoFill, AdOutcome::LoadFailed, AdOutcome::Garbled}) {
         if (name == AdOutcomeName(outcome)) return outcome;
     }
     return std::nullopt;

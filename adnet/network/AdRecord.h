@@ -11,9 +11,10 @@
 
 namespace adnet {
 
-enum class AdOutcome { Filled, NoFill, LoadFailed };
+// Garbled: the answer was cut short on purpose, so the app meets a network that answers garbage.
+enum class AdOutcome { Filled, NoFill, LoadFailed, Garbled };
 
-// "filled", "no_fill", "load_failed".
+// "filled", "no_fill", "load_failed", "garbled".
 const char* AdOutcomeName(AdOutcome outcome);
 std::optional<AdOutcome> AdOutcomeFromName(std::string_view name);
 
@@ -24,6 +25,7 @@ struct AdRecord {
     AdOutcome outcome = AdOutcome::NoFill;
     std::string placement;
     std::int64_t requestedMs = 0;  // Unix milliseconds
+    bool pictureFails = false;     // the ad's picture answers a failure, as a creative that will not load
 };
 
 }  // namespace adnet

@@ -19,6 +19,7 @@ struct RequestRow {
     std::int64_t filled = 0;
     std::int64_t noFill = 0;
     std::int64_t loadFailed = 0;
+    std::int64_t garbled = 0;
 };
 
 struct PlacementRow {

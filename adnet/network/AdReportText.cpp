@@ -37,10 +37,10 @@ std::string Percent(std::int64_t part, std::int64_t whole) {
 
 std::string AdReportText(const AdReport& report) {
     std::string out = "requests\n";
-    Table requests{{"app_key", "unit", "requests", "filled", "no_fill", "load_failed", "fill_rate"}};
+    Table requests{{"app_key", "unit", "requests", "filled", "no_fill", "load_failed", "garbled", "fill_rate"}};
     for (const RequestRow& row : report.requests) {
         requests.push_back({row.appKey, AdUnitName(row.unit), std::to_string(row.requests), std::to_string(row.filled),
-                            std::to_string(row.noFill), std::to_string(row.loadFailed),
+                            std::to_string(row.noFill), std::to_string(row.loadFailed), std::to_string(row.garbled),
                             Percent(row.filled, row.requests)});
     }
     Print(requests, out);

@@ -1,11 +1,12 @@
 #pragma once
 // The network's settings file: the app keys it serves, each with its behaviour, and the seed of its
-// draws (fill, load and show failures), so a run with the same file and the same requests decides the
-// same way. App keys live only here, never in code.
+// draws (fill, garbled answers, load, show and picture failures), so a run with the same file and the
+// same requests decides the same way. App keys live only here, never in code.
 //
 // {"seed": 7, "apps": [{"app_key": "...", "name": "Tarvelo Android", "fill_rate": 1, "latency_ms": 0,
-//   "load_failure_rate": 0, "show_failure_rate": 0, "reward_order": "reward_then_closed",
-//   "close_after_seconds": 5, "video_seconds": 15}]}
+//   "load_failure_rate": 0, "show_failure_rate": 0, "garbage_rate": 0, "picture_failure_rate": 0,
+//   "reward_order": "reward_then_closed", "close_after_seconds": 5, "video_seconds": 15,
+//   "units": {"rewarded_video": {"fill_rate": 0}}}]}
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -32,6 +32,40 @@ bool ReadWhole(const engine::json::Value& entry, const char* field, int min, int
     return true;
 }
 
+// The unit fields present in `fields`, over what `unit` already holds.
+bool ReadUnit(const engine::json::Value& fields, UnitBehaviour& unit, std::string& error) {
+    return ReadRate(fields, "fill_rate", unit.fillRate, error) &&
+           ReadWhole(fields, "latency_ms", 0, UnitBehaviour::kMostLatencyMs, unit.latencyMs, error) &&
+           ReadRate(fields, "load_failure_rate", unit.loadFailureRate, error) &&
+           ReadRate(fields, "show_failure_rate", unit.showFailureRate, error) &&
+           ReadRate(fields, "garbage_rate", unit.garbageRate, error) &&
+           ReadRate(fields, "picture_failure_rate", unit.pictureFailureRate, error);
+}
+
+bool ReadUnits(const engine::json::Value& entry, AppBehaviour& app, std::string& error) {
+    UnitBehaviour every;
+    if (!ReadUnit(entry, every, error)) return false;
+    app.units.fill(every);
+    const engine::json::Value* units = entry.Find("units");
+    if (!units) return true;
+    if (!units->IsObject()) {
+        error = "units must be an object of banner, interstitial or rewarded_video settings";
+        return false;
+    }
+    for (const engine::json::Member& member : units->Members()) {
+        const std::optional<AdUnit> unit = AdUnitFromName(member.key);
+        if (!unit || !member.value.IsObject()) {
+            error = "units takes objects named \"banner\", \"interstitial\" or \"rewarded_video\"";
+            return false;
+        }
+        if (!ReadUnit(member.value, app.Unit(*unit), error)) {
+            error = "units." + member.key + "." + error;
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 const char* RewardOrderName(RewardOrder order) {
@@ -52,10 +86,7 @@ std::optional<AppBehaviour> AppBehaviour::FromJson(const engine::json::Value& en
     app.appKey = key->AsString();
     if (const engine::json::Value* name = entry.Find("name")) app.name = name->AsString();
     const std::string where = " (app " + (app.name.empty() ? std::string("without a name") : app.name) + ")";
-    bool ok = ReadRate(entry, "fill_rate", app.fillRate, error) &&
-              ReadWhole(entry, "latency_ms", 0, kMostLatencyMs, app.latencyMs, error) &&
-              ReadRate(entry, "load_failure_rate", app.loadFailureRate, error) &&
-              ReadRate(entry, "show_failure_rate", app.showFailureRate, error) &&
+    bool ok = ReadUnits(entry, app, error) &&
               ReadWhole(entry, "close_after_seconds", 0, 60, app.closeAfterSeconds, error) &&
               ReadWhole(entry, "video_seconds", 1, 120, app.videoSeconds, error);
     if (ok) {

@@ -36,8 +36,8 @@ protected:
         settings.seed = seed;
         AppBehaviour app;
         app.appKey = "draws";
-        app.fillRate = 0.5;
-        app.loadFailureRate = 0.2;
+        app.Unit(AdUnit::Interstitial).fillRate = 0.5;
+        app.Unit(AdUnit::Interstitial).loadFailureRate = 0.2;
         settings.apps.push_back(app);
         AdNetwork network(*ledger.Value(), clock, settings);
         std::vector<AdOutcome> outcomes;

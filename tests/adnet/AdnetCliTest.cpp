@@ -67,12 +67,14 @@ TEST_F(AdnetCliTest, ReportShowsWhatTheServedAppsDid) {
 
     ASSERT_EQ(Run({"report", "--db", databasePath}), 0) << err.str();
     const std::string report = out.str();
-    EXPECT_NE(report.find("app_key  unit            requests  filled  no_fill  load_failed  fill_rate"),
+    EXPECT_NE(report.find("app_key  unit            requests  filled  no_fill  load_failed  garbled  fill_rate"),
               std::string::npos)
         << report;
-    EXPECT_NE(report.find("cli-key  banner          1         1       0        0            100.0%"), std::string::npos)
+    EXPECT_NE(report.find("cli-key  banner          1         1       0        0            0        100.0%"),
+              std::string::npos)
         << report;
-    EXPECT_NE(report.find("cli-key  rewarded_video  1         1       0        0            100.0%"), std::string::npos)
+    EXPECT_NE(report.find("cli-key  rewarded_video  1         1       0        0            0        100.0%"),
+              std::string::npos)
         << report;
     EXPECT_NE(report.find("cli-key  playOn     banner          1           0      0         0       0       0"),
               std::string::npos)

@@ -24,7 +24,8 @@ constexpr const char* kApps = R"([
   {"app_key": "key-broken", "name": "never loads", "load_failure_rate": 1},
   {"app_key": "key-showfail", "name": "shows fail", "show_failure_rate": 1},
   {"app_key": "key-late", "name": "late reward", "reward_order": "closed_then_reward", "video_seconds": 30},
-  {"app_key": "key-slow", "name": "slow", "latency_ms": 300}
+  {"app_key": "key-slow", "name": "slow", "latency_ms": 300},
+  {"app_key": "key-garbage", "name": "garbles", "garbage_rate": 1}
 ])";
 
 class AdnetProtocolTest : public ::testing::Test {
@@ -91,6 +92,10 @@ TEST_F(AdnetProtocolTest, EachAppKeyAnswersWithItsOwnBehaviour) {
     const Reply broken = network.RequestAd("key-broken", "interstitial");
     EXPECT_EQ(broken.json.Find("reason")->AsString(), "load_failed");
 
+    const Reply garbled = network.RequestAd("key-garbage", "banner");
+    EXPECT_EQ(garbled.status, 200);
+    EXPECT_TRUE(garbled.json.IsNull()) << "the body should not read as JSON";
+
     const Reply showFails = network.RequestAd("key-showfail", "interstitial");
     EXPECT_TRUE(showFails.json.Find("show")->Find("fails")->AsBool());
 
@@ -110,6 +115,9 @@ TEST_F(AdnetProtocolTest, EachAppKeyAnswersWithItsOwnBehaviour) {
         }
         if (row.appKey == "key-broken") {
             EXPECT_EQ(row.loadFailed, 1);
+        }
+        if (row.appKey == "key-garbage") {
+            EXPECT_EQ(row.garbled, 1);
         }
     }
     EXPECT_TRUE(sawEmpty);
@@ -177,12 +185,13 @@ TEST_F(AdnetProtocolTest, RacingRepeatsOfOneRewardRecordItOnce) {
     EXPECT_EQ(PlacementCounts("key-full", "complimentMultiple", AdUnit::RewardedVideo)[3], 1);
 }
 
-TEST_F(AdnetProtocolTest, ABehaviourChangedWhileServingAppliesToTheNextRequest) {
+TEST_F(AdnetProtocolTest, ABehaviourChangedWhileServingAppliesToTheNextRequestOfItsUnit) {
     EXPECT_TRUE(network.RequestAd("key-full", "interstitial").json.Find("fill")->AsBool());
     AppBehaviour dry = *network.Instance().Network().App("key-full");
-    dry.fillRate = 0.0;
+    dry.Unit(AdUnit::Interstitial).fillRate = 0.0;
     network.Instance().Network().SetApp(dry);
     EXPECT_FALSE(network.RequestAd("key-full", "interstitial").json.Find("fill")->AsBool());
+    EXPECT_TRUE(network.RequestAd("key-full", "banner").json.Find("fill")->AsBool());
 }
 
 TEST_F(AdnetProtocolTest, ReportsThatCannotHaveHappenedAreRefused) {

@@ -69,6 +69,17 @@ Reply TestAdnet::PostText(const std::string& path, const std::string& body) {
     return reply;
 }
 
+RawReply TestAdnet::Get(const std::string& path) {
+    httplib::Client client("127.0.0.1", mServer->Port());
+    RawReply reply;
+    httplib::Result result = client.Get(path);
+    if (!result) return reply;
+    reply.status = result->status;
+    reply.contentType = result->get_header_value("Content-Type");
+    reply.body = result->body;
+    return reply;
+}
+
 Reply TestAdnet::RequestAd(const std::string& appKey, const std::string& unit) {
     Value body = Value::MakeObject();
     body.Set("app_key", appKey);

@@ -18,6 +18,13 @@ struct Reply {
     std::string ErrorMessage() const;
 };
 
+// A reply as bytes, for the creatives' pictures.
+struct RawReply {
+    int status = 0;
+    std::string contentType;
+    std::string body;
+};
+
 class TestAdnet {
 public:
     // `appsJson` is the settings file's "apps" list.
@@ -30,6 +37,7 @@ public:
     const std::string& DatabasePath() const { return mDatabasePath; }
 
     Reply PostText(const std::string& path, const std::string& body);
+    RawReply Get(const std::string& path);
     Reply Post(const std::string& path, const engine::json::Value& body) { return PostText(path, body.Dump()); }
     // POST /v1/ads/request.
     Reply RequestAd(const std::string& appKey, const std::string& unit);

@@ -37,6 +37,7 @@ CASES = [
     ("game/ads/AdsManager.cpp", '#include "adnet/api/AdnetServer.h"\n', "game/ may not include adnet/"),
     ("adnet/network/Sdk.cpp", '#include "services/ads/Sdk.h"\n', "adnet/ may not include services/"),
     ("adnet/network/Ledger.cpp", '#include <sqlite3.h>\n', "SQLite header outside its wrapper"),
+    ("adnet/network/Picture.h", '#include <zlib.h>\n', "zlib header in a header file"),
 ]
 
 
