@@ -2,6 +2,7 @@
 
 #include "server/auth/IdentityProvider.h"
 #include "server/auth/RefreshTokens.h"
+#include "server/base/ControlCharacters.h"
 #include "server/base/LogLine.h"
 #include "server/base/RandomId.h"
 
@@ -113,10 +114,12 @@ Result<SignIn> AccountService::SignInWithIdToken(const std::string& providerId, 
         return Unauthenticated("the ID token", identity.Error());
     }
     const auth::VerifiedIdentity& who = identity.Value();
+    // The provider's name is shown to other players like a typed one, but a sign-in is not refused for it.
+    const std::string providerName = WithoutControlCharacters(who.name);
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (std::optional<Account> existing = mAccounts.FindByProvider(kind, who.subject)) {
             // Apple sends the name only on the first sign-in: an empty name keeps the stored one.
-            const std::string& name = who.name.empty() ? existing->displayName : who.name;
+            const std::string& name = providerName.empty() ? existing->displayName : providerName;
             const std::string& email = who.email.empty() ? existing->email : who.email;
             if (name != existing->displayName || email != existing->email) {
                 Status updated = mAccounts.UpdateProfile(existing->uid, name, email);
@@ -130,7 +133,7 @@ Result<SignIn> AccountService::SignInWithIdToken(const std::string& providerId, 
         account.uid = NewUid();
         account.kind = kind;
         account.providerSubject = who.subject;
-        account.displayName = who.name;
+        account.displayName = providerName;
         account.email = who.email;
         account.createdMs = mClock.NowMs();
         Status created = mAccounts.Create(account);

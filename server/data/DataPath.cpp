@@ -1,12 +1,13 @@
 #include "server/data/DataPath.h"
 
+#include "server/base/ControlCharacters.h"
+
 namespace server {
 
 bool DataPath::IsValidKey(std::string_view key) {
     if (key.empty() || key.size() > kMaxKeyBytes) return false;
+    if (HasControlCharacter(key)) return false;
     for (char c : key) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) return false;
         if (c == '.' || c == '#' || c == '$' || c == '[' || c == ']' || c == '/') return false;
     }
     return true;

@@ -1,15 +1,14 @@
 #include "server/leaderboard/LeaderboardService.h"
 
+#include "server/base/ControlCharacters.h"
+
 namespace server {
 
 Status LeaderboardService::CheckName(const std::string& name) {
     if (name.size() > kMaxNameBytes) {
         return {StatusCode::InvalidArgument, "userName is longer than " + std::to_string(kMaxNameBytes) + " bytes"};
     }
-    for (char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) return {StatusCode::InvalidArgument, "userName holds a control character"};
-    }
+    if (HasControlCharacter(name)) return {StatusCode::InvalidArgument, "userName holds a control character"};
     return Status::Ok();
 }
 

@@ -100,25 +100,44 @@ TEST_F(AttackTest, EveryAttackGetsItsErrorAndChangesNothing) {
     auto ownPost = [&](const std::string& token) {
         return mServer.Call(kPost, Data({{"userId", mAttacker.playerId}, {"score", 250}}), token);
     };
+    auto namedPost = [&](const std::string& name) {
+        return mServer.Call(kPost, Data({{"userId", mAttacker.playerId}, {"score", 250}, {"userName", name}}),
+                            attacker);
+    };
     const std::string sqlInjection = "x' OR '1'='1";
 
     const AttackRow rows[] = {
-        {"post for another user", [&] { return mServer.Call(kPost, Data({{"userId", victimId}, {"score", 200}}), attacker); },
+        {"post for another user",
+         [&] {
+             return mServer.Call(kPost, Data({{"userId", victimId}, {"score", 200}}), attacker);
+         },
          403, "PERMISSION_DENIED"},
         {"rank of another user",
-         [&] { return mServer.Call(kRank, Data({{"userId", victimId}, {"leaderboard", "Global"}}), attacker); }, 403,
-         "PERMISSION_DENIED"},
-        {"delete another user", [&] { return mServer.Call(kDelete, Data({{"userId", mVictim.uid}}), attacker); }, 403,
-         "PERMISSION_DENIED"},
+         [&] {
+             return mServer.Call(kRank, Data({{"userId", victimId}, {"leaderboard", "Global"}}), attacker);
+         },
+         403, "PERMISSION_DENIED"},
+        {"delete another user",
+         [&] {
+             return mServer.Call(kDelete, Data({{"userId", mVictim.uid}}), attacker);
+         },
+         403, "PERMISSION_DENIED"},
         {"delete with the caller's own anonymous uid misspelt",
-         [&] { return mServer.Call(kDelete, Data({{"userId", mAttacker.uid + "x"}}), attacker); }, 403,
-         "PERMISSION_DENIED"},
+         [&] {
+             return mServer.Call(kDelete, Data({{"userId", mAttacker.uid + "x"}}), attacker);
+         },
+         403, "PERMISSION_DENIED"},
         {"no token", [&] { return ownPost(""); }, 401, "UNAUTHENTICATED"},
         {"malformed token", [&] { return ownPost("not.a.token"); }, 401, "UNAUTHENTICATED"},
-        {"expired token", [&] { return mServer.Call(kDelete, Data({{"userId", mVictim.uid}}), expired); }, 401,
-         "UNAUTHENTICATED"},
+        {"expired token",
+         [&] {
+             return mServer.Call(kDelete, Data({{"userId", mVictim.uid}}), expired);
+         },
+         401, "UNAUTHENTICATED"},
         {"forged token: the victim's uid under the attacker's signature",
-         [&] { return mServer.Call(kDelete, Data({{"userId", mVictim.uid}}), WithSubject(attacker, mVictim.uid)); },
+         [&] {
+             return mServer.Call(kDelete, Data({{"userId", mVictim.uid}}), WithSubject(attacker, mVictim.uid));
+         },
          401, "UNAUTHENTICATED"},
         {"ID token for another audience", [&] { return idSignIn(devIdp.Value().Sign(otherAudience)); }, 401,
          "UNAUTHENTICATED"},
@@ -131,8 +150,10 @@ TEST_F(AttackTest, EveryAttackGetsItsErrorAndChangesNothing) {
          },
          403, "PERMISSION_DENIED"},
         {"foreign uid in a data path (read)",
-         [&] { return mServer.Post("/v1/data/get", Data({{"path", "UserData/" + victimId}}), attacker); }, 403,
-         "PERMISSION_DENIED"},
+         [&] {
+             return mServer.Post("/v1/data/get", Data({{"path", "UserData/" + victimId}}), attacker);
+         },
+         403, "PERMISSION_DENIED"},
         {"document written through the data tree",
          [&] {
              return mServer.Post("/v1/data/set",
@@ -144,21 +165,37 @@ TEST_F(AttackTest, EveryAttackGetsItsErrorAndChangesNothing) {
          404, "NOT_FOUND"},
         {"oversized body", [&] { return mServer.PostText("/v1/data/set", std::string(300 * 1024, ' '), attacker); },
          413, "INVALID_ARGUMENT"},
-        {"malformed JSON", [&] { return mServer.PostText("/v1/functions/c2Vyb2NTdGVTZWxiYWxsYWM", "{\"data\":", attacker); },
+        {"malformed JSON",
+         [&] { return mServer.PostText("/v1/functions/c2Vyb2NTdGVTZWxiYWxsYWM", "{\"data\":", attacker); }, 400,
+         "INVALID_ARGUMENT"},
+        {"score as a string",
+         [&] {
+             return mServer.Call(kPost, Data({{"userId", mAttacker.playerId}, {"score", "9"}}), attacker);
+         },
          400, "INVALID_ARGUMENT"},
-        {"score as a string", [&] { return mServer.Call(kPost, Data({{"userId", mAttacker.playerId}, {"score", "9"}}), attacker); },
-         400, "INVALID_ARGUMENT"},
-        {"score as a real", [&] { return mServer.Call(kPost, Data({{"userId", mAttacker.playerId}, {"score", 9.5}}), attacker); },
+        {"score as a real",
+         [&] {
+             return mServer.Call(kPost, Data({{"userId", mAttacker.playerId}, {"score", 9.5}}), attacker);
+         },
          400, "INVALID_ARGUMENT"},
         {"score out of range",
-         [&] { return mServer.Call(kPost, Data({{"userId", mAttacker.playerId}, {"score", std::int64_t{1} << 40}}), attacker); },
+         [&] {
+             return mServer.Call(kPost, Data({{"userId", mAttacker.playerId}, {"score", std::int64_t{1} << 40}}),
+                                 attacker);
+         },
          400, "INVALID_ARGUMENT"},
-        {"userId as a number", [&] { return mServer.Call(kPost, Data({{"userId", 5}, {"score", 1}}), attacker); }, 400,
-         "INVALID_ARGUMENT"},
+        {"userId as a number",
+         [&] {
+             return mServer.Call(kPost, Data({{"userId", 5}, {"score", 1}}), attacker);
+         },
+         400, "INVALID_ARGUMENT"},
         {"data as an array", [&] { return mServer.Call(kDelete, Value::MakeArray(), attacker); }, 400,
          "INVALID_ARGUMENT"},
-        {"SQL in userId", [&] { return mServer.Call(kDelete, Data({{"userId", sqlInjection}}), attacker); }, 403,
-         "PERMISSION_DENIED"},
+        {"SQL in userId",
+         [&] {
+             return mServer.Call(kDelete, Data({{"userId", sqlInjection}}), attacker);
+         },
+         403, "PERMISSION_DENIED"},
         {"SQL in a device id",
          [&] {
              return mServer.Post("/v1/auth/anonymous",
@@ -166,12 +203,36 @@ TEST_F(AttackTest, EveryAttackGetsItsErrorAndChangesNothing) {
          },
          400, "INVALID_ARGUMENT"},
         {"SQL in a data path",
-         [&] { return mServer.Post("/v1/data/get", Data({{"path", "UserData/" + sqlInjection + "/Meta"}}), attacker); },
+         [&] {
+             return mServer.Post("/v1/data/get", Data({{"path", "UserData/" + sqlInjection + "/Meta"}}), attacker);
+         },
          403, "PERMISSION_DENIED"},
         {"SQL in a board name",
-         [&] { return mServer.Call(kRank, Data({{"userId", mAttacker.playerId}, {"leaderboard", sqlInjection}}), attacker); },
+         [&] {
+             return mServer.Call(kRank, Data({{"userId", mAttacker.playerId}, {"leaderboard", sqlInjection}}),
+                                 attacker);
+         },
          200, ""},
-        {"unknown function", [&] { return mServer.Call("DROP TABLE", Value::MakeObject(), attacker); }, 404, "NOT_FOUND"},
+        {"C0 control in a name", [&] { return namedPost("Vic\ntim"); }, 400, "INVALID_ARGUMENT"},
+        {"DEL in a name", [&] { return namedPost("Vic\x7ftim"); }, 400, "INVALID_ARGUMENT"},
+        {"C1 control in a name (NEL)", [&] { return namedPost("Vic\xc2\x85tim"); }, 400, "INVALID_ARGUMENT"},
+        {"C1 control in a name (CSI)",
+         [&] {
+             return namedPost(
+                 "\xc2\x9b"
+                 "31mVictim");
+         },
+         400, "INVALID_ARGUMENT"},
+        {"C1 control in a data key",
+         [&] {
+             return mServer.Post("/v1/data/set",
+                                 Data({{"path", "UserData/" + mAttacker.playerId + "/Data"},
+                                       {"value", engine::json::Parse("{\"Co\u0085in\":1}").value}}),
+                                 attacker);
+         },
+         400, "INVALID_ARGUMENT"},
+        {"unknown function", [&] { return mServer.Call("DROP TABLE", Value::MakeObject(), attacker); }, 404,
+         "NOT_FOUND"},
     };
 
     const std::string before = VictimState();

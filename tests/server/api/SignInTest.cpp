@@ -2,6 +2,7 @@
 // "Apple" accounts, refresh rotation and sign-out.
 #include <gtest/gtest.h>
 
+#include "server/auth/DevIdentityProvider.h"
 #include "tests/server/api/TestServer.h"
 
 namespace server::testing {
@@ -66,6 +67,27 @@ TEST_F(SignInTest, DevelopmentProviderSignsInNewGoogleAndAppleAccounts) {
     const Player apple = mServer.SignInDev("alice", "apple.com");
     EXPECT_NE(apple.uid, google.uid);
     EXPECT_EQ(User(apple.accessToken).Find("providerId")->AsString(), "apple.com");
+}
+
+// The provider's name is shown to other players: its control characters go, the sign-in does not fail for them.
+TEST_F(SignInTest, AProvidersNameKeepsNoControlCharacters) {
+    auth::Result<auth::DevIdentityProvider> devIdp = auth::DevIdentityProvider::Create(
+        [this] { return mServer.Clock().NowMs() / 1000; },
+        auth::DevIdentityProviderOptions{auth::DevIdentityProvider::kDefaultIssuer,
+                                         auth::DevIdentityProvider::kDefaultAudience, TestServer::SharedDevKeyPath()});
+    ASSERT_TRUE(devIdp);
+    Value claims = devIdp.Value().ClaimsFor("carol").Value();
+    claims.Set("name",
+               "\xc2\x9b"
+               "31mCa\nrol\x7f\xc2\x85 \xc2\xa0\xc3\xa9");
+    Value body = Value::MakeObject();
+    body.Set("providerId", "google.com");
+    body.Set("idToken", devIdp.Value().Sign(claims));
+    const Reply signedIn = mServer.Post("/v1/auth/idp", body);
+    ASSERT_EQ(signedIn.status, 200) << signedIn.body;
+    // No-break space and accented letters stay: only controls go.
+    EXPECT_EQ(User(signedIn.json.Find("accessToken")->AsString()).Find("displayName")->AsString(),
+              "31mCarol \xc2\xa0\xc3\xa9");
 }
 
 TEST_F(SignInTest, RefreshRotatesAndSignOutEndsTheSession) {
