@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <system_error>
 
 #include "engine/json/Parse.h"
@@ -17,6 +19,9 @@
 namespace server {
 namespace {
 
+// Each request thread also holds a database connection: a mistyped count must not open thousands.
+constexpr int kMostThreads = 1024;
+
 constexpr const char* kUsage =
     "usage: tarvelo-server [serve] [options]\n"
     "       tarvelo-server config list | config set KEY VALUE | config remove KEY\n"
@@ -24,16 +29,56 @@ constexpr const char* kUsage =
     "       tarvelo-server messaging send FROM JSON [--token TOKEN]\n"
     "options: --config FILE --listen HOST:PORT --db PATH --keys DIR --dev-signin\n"
     "         --trusted-proxy CIDR --default-country CODE --threads N\n"
-    "         --rate-limit PER_SECOND --rate-burst N --quiet\n";
+    "         --rate-limit PER_SECOND --rate-burst N --quiet\n"
+    "         (--help lists each with its default)\n";
+
+constexpr const char* kDevSigninWarning =
+    "--dev-signin lets anyone sign in as any account, with no password: for development on a private\n"
+    "address only, never on a server that players reach\n";
+
+// The defaults are read from ServerOptions, so the help cannot drift from what the service does.
+std::string Help() {
+    const ServerOptions defaults;
+    std::ostringstream help;
+    help << "usage: tarvelo-server [serve] [options]      run the service until SIGINT or SIGTERM\n"
+            "       tarvelo-server config list            the remote configuration and its version\n"
+            "       tarvelo-server config set KEY VALUE   set one value (checked for the game's keys)\n"
+            "       tarvelo-server config remove KEY\n"
+            "       tarvelo-server analytics report       events by count, crash-log totals\n"
+            "       tarvelo-server messaging send FROM JSON [--token TOKEN]\n"
+            "                                             queue a message for one token or all\n"
+            "The commands other than serve work on an existing database only, and never create one.\n"
+            "options (a flag overrides the config file):\n"
+            "  --config FILE          JSON settings, the flags' names in camelCase (none read by default)\n"
+            "  --listen HOST:PORT     default "
+         << defaults.host << ":" << defaults.port
+         << "; :PORT listens on every address\n"
+            "  --db PATH              the SQLite database, default "
+         << defaults.databasePath
+         << "\n"
+            "  --keys DIR             the signing keys, default the database path + \"-keys\"\n"
+            "  --dev-signin           off by default. WARNING: "
+         << kDevSigninWarning
+         << "  --trusted-proxy CIDR   a proxy whose X-Forwarded-For is read (repeatable), default none\n"
+            "  --default-country CODE for loopback, private and unknown addresses, default none\n"
+            "  --threads N            request threads 0-"
+         << kMostThreads << ", default " << defaults.threads
+         << " (one per core, at least 8)\n"
+            "  --rate-limit PER_SECOND  requests a second per client address, 0 for no limit, default "
+         << defaults.rateLimitPerSecond
+         << "\n"
+            "  --rate-burst N         requests a client address may send at once, default "
+         << defaults.rateLimitBurst
+         << "\n"
+            "  --quiet                no log line per request (logged by default)\n";
+    return help.str();
+}
 
 struct Parsed {
     ServerOptions options;
     std::vector<std::string> words;  // the command and its operands
     std::string token;               // messaging send --token
 };
-
-// Each request thread also holds a database connection: a mistyped count must not open thousands.
-constexpr int kMostThreads = 1024;
 
 bool ParseWhole(const std::string& text, int min, int max, int& out) {
     const char* end = text.data() + text.size();
@@ -144,6 +189,18 @@ int Serve(const Parsed& parsed, std::ostream& out, std::ostream& err, const Cli:
     return 0;
 }
 
+// Whether `words` is one of the operator's commands with its operands, checked before the database opens.
+bool IsCommand(const std::vector<std::string>& words) {
+    const std::string& command = words[0];
+    const std::size_t count = words.size();
+    if (command == "config") {
+        return (count == 2 && words[1] == "list") || (count == 4 && words[1] == "set") ||
+               (count == 3 && words[1] == "remove");
+    }
+    if (command == "analytics") return count == 2 && words[1] == "report";
+    return command == "messaging" && count == 4 && words[1] == "send";
+}
+
 int ConfigCommand(const Parsed& parsed, SqliteStorage& storage, std::ostream& out, std::ostream& err) {
     RemoteConfigService config(storage.Config());
     if (Status seeded = config.Initialize(); !seeded.IsOk()) {
@@ -169,24 +226,16 @@ int ConfigCommand(const Parsed& parsed, SqliteStorage& storage, std::ostream& ou
         }
         return 0;
     }
-    if (words.size() == 3 && words[1] == "remove") {
-        Result<bool> removed = config.Remove(words[2]);
-        if (!removed) {
-            err << removed.GetStatus().Message() << "\n";
-            return 1;
-        }
-        if (!removed.Value()) err << "no key " << words[2] << "\n";
-        return removed.Value() ? 0 : 1;
+    Result<bool> removed = config.Remove(words[2]);
+    if (!removed) {
+        err << removed.GetStatus().Message() << "\n";
+        return 1;
     }
-    err << kUsage;
-    return 2;
+    if (!removed.Value()) err << "no key " << words[2] << "\n";
+    return removed.Value() ? 0 : 1;
 }
 
-int AnalyticsCommand(const Parsed& parsed, SqliteStorage& storage, std::ostream& out, std::ostream& err) {
-    if (parsed.words.size() != 2 || parsed.words[1] != "report") {
-        err << kUsage;
-        return 2;
-    }
+int AnalyticsCommand(SqliteStorage& storage, std::ostream& out, std::ostream& err) {
     Result<AnalyticsCounts> counts = storage.Analytics().Counts();
     if (!counts) {
         err << counts.GetStatus().Message() << "\n";
@@ -198,10 +247,6 @@ int AnalyticsCommand(const Parsed& parsed, SqliteStorage& storage, std::ostream&
 
 int MessagingCommand(const Parsed& parsed, SqliteStorage& storage, std::ostream& out, std::ostream& err) {
     const std::vector<std::string>& words = parsed.words;
-    if (words.size() != 4 || words[1] != "send") {
-        err << kUsage;
-        return 2;
-    }
     const engine::json::ParseResult payload = engine::json::Parse(words[3]);
     if (!payload || !payload.value.IsObject()) {
         err << "the message must be a JSON object such as {\"data\":{...},\"notification\":{\"title\":\"...\"}}\n";
@@ -223,7 +268,7 @@ int Cli::Run(const std::vector<std::string>& args, std::ostream& out, std::ostre
              const WaitForStop& waitForStop) {
     for (const std::string& arg : args) {
         if (arg == "--help" || arg == "-h") {
-            out << kUsage;
+            out << Help();
             return 0;
         }
     }
@@ -244,13 +289,24 @@ int Cli::Run(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << "unknown command " << command << "\n" << kUsage;
         return 2;
     }
-    Result<std::unique_ptr<SqliteStorage>> storage = SqliteStorage::Open(parsed.options.databasePath, 1);
+    if (!IsCommand(parsed.words)) {
+        err << kUsage;
+        return 2;
+    }
+    // A mistyped or forgotten --db must not leave a fresh, empty database behind and report on it.
+    const std::string& path = parsed.options.databasePath;
+    std::error_code ignored;
+    if (!std::filesystem::exists(path, ignored)) {
+        err << "no database at " << path << ": pass --db with the path of the server's database file\n";
+        return 1;
+    }
+    Result<std::unique_ptr<SqliteStorage>> storage = SqliteStorage::Open(path, 1, SqliteDatabase::Missing::Refuse);
     if (!storage) {
         err << storage.GetStatus().Message() << "\n";
         return 1;
     }
     if (command == "config") return ConfigCommand(parsed, *storage.Value(), out, err);
-    if (command == "analytics") return AnalyticsCommand(parsed, *storage.Value(), out, err);
+    if (command == "analytics") return AnalyticsCommand(*storage.Value(), out, err);
     return MessagingCommand(parsed, *storage.Value(), out, err);
 }
 

@@ -9,7 +9,8 @@
 //                                                queue {"data"?, "notification"?} for one token or all
 // Options: --config FILE, --listen HOST:PORT, --db PATH, --keys DIR, --dev-signin,
 // --trusted-proxy CIDR (repeatable), --default-country CODE, --threads N, --rate-limit PER_SECOND,
-// --rate-burst N, --quiet (no request log lines). Flags override the config file.
+// --rate-burst N, --quiet (no request log lines). Flags override the config file. The commands
+// other than serve open an existing database only: a forgotten --db is an error, not a new file.
 #include <functional>
 #include <iosfwd>
 #include <string>

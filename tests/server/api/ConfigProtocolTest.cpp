@@ -1,6 +1,7 @@
 // Remote configuration: `tarvelo-server config` commands and GET /v1/config with its version tag.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "server/api/Cli.h"
@@ -20,6 +21,9 @@ int RunCli(const std::vector<std::string>& args, std::string* out = nullptr, std
 TEST(ConfigProtocolTest, CommandLineChangesReachClientsWithANewVersion) {
     TestServer server;
     const std::string& db = server.Options().databasePath;
+    // The commands work on the database a server made; they never make one.
+    server.Start();
+    server.Stop();
     std::string listed;
     ASSERT_EQ(RunCli({"config", "list", "--db", db}, &listed), 0);
     EXPECT_NE(listed.find("version 1\n"), std::string::npos) << listed;
@@ -63,9 +67,41 @@ TEST(ConfigProtocolTest, CommandLineRefusesUnknownCommandsAndOptions) {
     EXPECT_EQ(RunCli({"config", "frobnicate"}), 2);
     EXPECT_EQ(RunCli({"--no-such-flag"}), 2);
     EXPECT_EQ(RunCli({"launch"}), 2);
+}
+
+TEST(ConfigProtocolTest, HelpNamesEveryDefaultAndWarnsOfDevelopmentSignIn) {
     std::string out;
     EXPECT_EQ(RunCli({"--help"}, &out), 0);
-    EXPECT_NE(out.find("config set KEY VALUE"), std::string::npos);
+    for (const char* expected :
+         {"config set KEY VALUE", "default 127.0.0.1:8080", "default tarvelo.db",
+          "default the database path + \"-keys\"", "default 0 (one per core, at least 8)", "0 for no limit, default 50",
+          "at once, default 100", "(logged by default)", "WARNING: --dev-signin lets anyone sign in as any account"}) {
+        EXPECT_NE(out.find(expected), std::string::npos) << expected << " in:\n" << out;
+    }
+}
+
+// An operator who forgets --db must hear so, not read the defaults of a database just made in the working folder.
+TEST(ConfigProtocolTest, CommandsWithoutADatabaseCreateNone) {
+    TestServer server;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(server.Directory());
+    const std::string missing = server.Directory() + "/missing.db";
+    const std::vector<std::string> commands[] = {
+        {"config", "list"},
+        {"config", "set", "AutoFindNextBlock", "false"},
+        {"config", "remove", "AutoFindNextBlock"},
+        {"analytics", "report"},
+        {"messaging", "send", "ops", "{}"},
+        {"config", "list", "--db", missing},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        std::string err;
+        EXPECT_EQ(RunCli(command, nullptr, &err), 1) << command[0] << " " << command[1];
+        EXPECT_NE(err.find("pass --db"), std::string::npos) << err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(server.Directory() + "/tarvelo.db"));
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    std::filesystem::current_path(before);
 }
 
 TEST(ConfigProtocolTest, CommandLineRefusesNumbersItCannotUse) {
@@ -92,6 +128,7 @@ TEST(ConfigProtocolTest, CommandLineRefusesNumbersItCannotUse) {
 
     // Good values still parse: the command goes on to its database.
     TestServer server;
+    server.Start();
     const std::string& db = server.Options().databasePath;
     EXPECT_EQ(RunCli({"config", "list", "--db", db, "--threads", "4", "--rate-limit", "0", "--rate-burst", "1.5e1"}),
               0);
