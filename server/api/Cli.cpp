@@ -19,9 +19,6 @@
 namespace server {
 namespace {
 
-// Each request thread also holds a database connection: a mistyped count must not open thousands.
-constexpr int kMostThreads = 1024;
-
 constexpr const char* kUsage =
     "usage: tarvelo-server [serve] [options]\n"
     "       tarvelo-server config list | config set KEY VALUE | config remove KEY\n"
@@ -62,7 +59,7 @@ std::string Help() {
          << "  --trusted-proxy CIDR   a proxy whose X-Forwarded-For is read (repeatable), default none\n"
             "  --default-country CODE for loopback, private and unknown addresses, default none\n"
             "  --threads N            request threads 0-"
-         << kMostThreads << ", default " << defaults.threads
+         << ServerOptions::kMaxThreads << ", default " << defaults.threads
          << " (one per core, at least 8)\n"
             "  --rate-limit PER_SECOND  requests a second per client address, 0 for no limit, default "
          << defaults.rateLimitPerSecond
@@ -155,7 +152,7 @@ bool Parse(const std::vector<std::string>& args, Parsed& parsed, std::ostream& e
         } else if (arg == "--default-country") {
             if (!value(parsed.options.defaultCountry)) return false;
         } else if (arg == "--threads") {
-            if (!whole(0, kMostThreads, parsed.options.threads)) return false;
+            if (!whole(0, ServerOptions::kMaxThreads, parsed.options.threads)) return false;
         } else if (arg == "--rate-limit") {
             const char* perSecond = "a number of requests a second, 0 (no limit) or more";
             if (!number(0, perSecond, parsed.options.rateLimitPerSecond)) return false;

@@ -11,7 +11,7 @@ namespace {
 
 using engine::json::Value;
 
-Status Mistyped(const std::string& key, const char* type) {
+Status Mistyped(const std::string& key, const std::string& type) {
     return {StatusCode::InvalidArgument, "config: " + key + " must be " + type};
 }
 
@@ -63,9 +63,17 @@ Status ServerOptions::LoadFile(const std::string& path) {
             out = value.AsString();
             return Status::Ok();
         };
-        auto number = [&](auto& out) {
-            if (!value.IsNumber()) return Mistyped(key, "a number");
-            out = static_cast<std::remove_reference_t<decltype(out)>>(value.AsDouble());
+        auto whole = [&](std::int64_t min, std::int64_t max, auto& out) {
+            if (!value.IsInt() || value.AsInt64() < min || value.AsInt64() > max) {
+                return Mistyped(key, "a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+            }
+            out = static_cast<std::remove_reference_t<decltype(out)>>(value.AsInt64());
+            return Status::Ok();
+        };
+        auto number = [&](double min, const char* what, double& out) {
+            // The reader makes no nan or infinity, so the lower bound is the whole check.
+            if (!value.IsNumber() || value.AsDouble() < min) return Mistyped(key, what);
+            out = value.AsDouble();
             return Status::Ok();
         };
         auto flag = [&](bool& out) {
@@ -94,23 +102,24 @@ Status ServerOptions::LoadFile(const std::string& path) {
         } else if (key == "geoipV6") {
             status = text(geoipV6Path);
         } else if (key == "rateLimitPerSecond") {
-            status = number(rateLimitPerSecond);
+            status = number(0, "a number of requests a second, 0 (no limit) or more", rateLimitPerSecond);
         } else if (key == "rateLimitBurst") {
-            status = number(rateLimitBurst);
+            // Below one request no client could ever be served.
+            status = number(1, "a number of requests, 1 or more", rateLimitBurst);
         } else if (key == "threads") {
-            status = number(threads);
+            status = whole(0, kMaxThreads, threads);
         } else if (key == "readTimeoutMs") {
-            status = number(readTimeoutMs);
+            status = whole(1, kMaxTimeoutMs, readTimeoutMs);
         } else if (key == "writeTimeoutMs") {
-            status = number(writeTimeoutMs);
+            status = whole(1, kMaxTimeoutMs, writeTimeoutMs);
         } else if (key == "keepAliveTimeoutMs") {
-            status = number(keepAliveTimeoutMs);
+            status = whole(1, kMaxTimeoutMs, keepAliveTimeoutMs);
         } else if (key == "logRequests") {
             status = flag(logRequests);
         } else if (key == "accessTokenLifetimeSeconds") {
-            status = number(accessTokenLifetimeSeconds);
+            status = whole(1, kMaxAccessTokenLifetimeSeconds, accessTokenLifetimeSeconds);
         } else if (key == "refreshTokenLifetimeDays") {
-            status = number(refreshTokenLifetimeDays);
+            status = whole(1, kMaxRefreshTokenLifetimeDays, refreshTokenLifetimeDays);
         } else {
             status = {StatusCode::InvalidArgument, "config: unknown setting " + key};
         }

@@ -30,7 +30,7 @@ struct ServerOptions {
     std::string geoipV4Path = "/usr/share/GeoIP/GeoIP.dat";
     std::string geoipV6Path = "/usr/share/GeoIP/GeoIPv6.dat";
 
-    double rateLimitPerSecond = 50;  // per client address; <= 0 switches the limit off
+    double rateLimitPerSecond = 50;  // per client address; 0 switches the limit off
     double rateLimitBurst = 100;
     int threads = 0;                 // request threads; 0: one per core, at least 8
     int readTimeoutMs = 10'000;
@@ -46,12 +46,22 @@ struct ServerOptions {
     const Clock* clock = nullptr;
 
     static constexpr std::size_t kMaxBodyBytes = 256 * 1024;
+    // What a config file or a flag may set. Each request thread also holds a database connection, so a
+    // mistyped count must not open thousands; a timeout past ten minutes only keeps dead clients; an
+    // access token is checked without the database, so it must not outlive a day of revocations; a
+    // session of more than ten years is a typo.
+    static constexpr int kMaxThreads = 1024;
+    static constexpr int kMaxTimeoutMs = 600'000;
+    static constexpr std::int64_t kMaxAccessTokenLifetimeSeconds = 86'400;
+    static constexpr std::int64_t kMaxRefreshTokenLifetimeDays = 3'650;
 
     // Reads a JSON object with any of: "listen" ("host:port"), "db", "keys", "devSignin",
     // "googleClientIds", "appleClientIds", "trustedProxies", "defaultCountry", "geoipV4", "geoipV6",
     // "rateLimitPerSecond", "rateLimitBurst", "threads", "readTimeoutMs", "writeTimeoutMs",
     // "keepAliveTimeoutMs", "logRequests", "accessTokenLifetimeSeconds", "refreshTokenLifetimeDays".
-    // Unknown members are an error, so a misspelt setting is noticed.
+    // Unknown members are an error, so a misspelt setting is noticed; so is a number out of its range
+    // (threads 0..kMaxThreads, timeouts 1..kMaxTimeoutMs, token lifetimes from 1, rate limit from 0 and
+    // burst from 1), each refusal naming the setting and what it takes.
     Status LoadFile(const std::string& path);
     // "host:port", "[v6]:port" or ":port" (all addresses).
     Status SetListen(const std::string& listen);

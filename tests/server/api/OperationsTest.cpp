@@ -47,6 +47,55 @@ TEST(OperationsTest, ConfigFileSetsOptionsAndRefusesUnknownOnes) {
     EXPECT_FALSE(ServerOptions().LoadFile(path).IsOk());
 }
 
+// A value the service cannot use is refused with its name and range, not turned into sessions born expired,
+// a crash or an undefined cast.
+TEST(OperationsTest, ConfigFileRefusesNumbersOutOfRange) {
+    TestServer server;
+    const std::string path = server.Directory() + "/server.json";
+    struct Case {
+        const char* member;
+        const char* value;
+        const char* takes;
+    };
+    const char* threads = "a whole number from 0 to 1024";
+    const char* timeout = "a whole number from 1 to 600000";
+    const char* accessLifetime = "a whole number from 1 to 86400";
+    const char* refreshLifetime = "a whole number from 1 to 3650";
+    const Case cases[] = {
+        {"refreshTokenLifetimeDays", "-1", refreshLifetime},
+        {"refreshTokenLifetimeDays", "0", refreshLifetime},
+        {"refreshTokenLifetimeDays", "3651", refreshLifetime},
+        {"refreshTokenLifetimeDays", "1.5", refreshLifetime},
+        {"accessTokenLifetimeSeconds", "0", accessLifetime},
+        {"accessTokenLifetimeSeconds", "86401", accessLifetime},
+        {"accessTokenLifetimeSeconds", "9223372036854775807", accessLifetime},
+        {"threads", "-4", threads},
+        {"threads", "1025", threads},
+        {"threads", "2.5", threads},
+        {"threads", "1e20", threads},
+        {"readTimeoutMs", "0", timeout},
+        {"writeTimeoutMs", "-1", timeout},
+        {"keepAliveTimeoutMs", "600001", timeout},
+        {"rateLimitPerSecond", "-1", "a number of requests a second, 0 (no limit) or more"},
+        {"rateLimitBurst", "0.5", "a number of requests, 1 or more"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(path) << "{\"" << c.member << "\":" << c.value << "}";
+        const Status status = ServerOptions().LoadFile(path);
+        EXPECT_EQ(status.Message(), std::string("config: ") + c.member + " must be " + c.takes) << c.value;
+    }
+
+    std::ofstream(path) << R"({"refreshTokenLifetimeDays":1,"accessTokenLifetimeSeconds":86400,"threads":1024,)"
+                           R"("readTimeoutMs":600000,"writeTimeoutMs":1,"rateLimitPerSecond":0,"rateLimitBurst":1.5})";
+    ServerOptions edges;
+    ASSERT_TRUE(edges.LoadFile(path).IsOk());
+    EXPECT_EQ(edges.refreshTokenLifetimeDays, 1);
+    EXPECT_EQ(edges.accessTokenLifetimeSeconds, 86400);
+    EXPECT_EQ(edges.threads, 1024);
+    EXPECT_EQ(edges.readTimeoutMs, 600000);
+    EXPECT_EQ(edges.rateLimitBurst, 1.5);
+}
+
 TEST(OperationsTest, AServerThatCannotStartSaysWhy) {
     TestServer server;
     server.Options().databasePath = server.Directory() + "/missing/folder/tarvelo.db";
