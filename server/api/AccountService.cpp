@@ -181,7 +181,8 @@ Result<SignIn> AccountService::Refresh(const std::string& refreshToken) {
     const std::string hash = auth::RefreshTokens::Hash(refreshToken);
     const std::int64_t nowMs = mClock.NowMs();
     std::optional<Session> session = mAccounts.FindSessionByRefreshHash(hash);
-    if (!session || session->revoked || session->expiresMs <= nowMs) {
+    if (!session) return RefuseReplay(hash);
+    if (session->revoked || session->expiresMs <= nowMs) {
         return Status(StatusCode::Unauthenticated, "the refresh token is not valid");
     }
     std::optional<Account> account = mAccounts.FindByUid(session->uid);
@@ -193,6 +194,21 @@ Result<SignIn> AccountService::Refresh(const std::string& refreshToken) {
     if (!rotated) return rotated.GetStatus();
     if (!rotated.Value()) return Status(StatusCode::Unauthenticated, "the refresh token is not valid");
     return IssueFor(*account, session->id, std::move(next).Value(), false);
+}
+
+// A token already rotated out was copied: whoever holds its successor (the thief, or the real client)
+// cannot be told apart from the other, so the whole family ends, the successor's access tokens with it.
+Status AccountService::RefuseReplay(const std::string& refreshHash) {
+    const Status refused(StatusCode::Unauthenticated, "the refresh token is not valid");
+    std::optional<Session> family = mAccounts.FindSessionByRetiredHash(refreshHash);
+    if (!family) return refused;
+    LogLine("auth.refresh_replayed")
+        .Add("uid", family->uid)
+        .Add("revoked", family->revoked ? "before" : "now")
+        .Warning();
+    if (family->revoked) return refused;
+    Status revoked = mAccounts.RevokeSession(family->id);
+    return revoked.IsOk() ? refused : revoked;
 }
 
 Status AccountService::SignOut(const std::string& refreshToken, const std::string& accessToken) {

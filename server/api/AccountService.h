@@ -53,7 +53,8 @@ public:
     Result<SignIn> SignInAnonymous(const std::string& deviceId, const std::string& deviceSecret);
     // providerId "google.com" or "apple.com". Unauthenticated when the ID token does not verify.
     Result<SignIn> SignInWithIdToken(const std::string& providerId, const std::string& idToken);
-    // A new access token and a new refresh token; the old refresh token stops working.
+    // A new access token and a new refresh token; the old refresh token stops working. An old token
+    // used again ends its session: the newer refresh token and its access tokens stop working too.
     Result<SignIn> Refresh(const std::string& refreshToken);
     // Revokes the session of the refresh token and/or of the access token given (either may be empty).
     Status SignOut(const std::string& refreshToken, const std::string& accessToken);
@@ -70,6 +71,8 @@ private:
     Result<SignIn> IssueFor(const Account& account, const std::string& sessionId, std::string refreshToken,
                             bool isNewUser);
     std::string NewUid();
+    // The answer to a refresh token that is no session's current one.
+    Status RefuseReplay(const std::string& refreshHash);
 
     AccountStore& mAccounts;
     const auth::AccessTokens& mAccessTokens;

@@ -1,7 +1,9 @@
 #pragma once
 // Accounts and their sign-in sessions. A session is one refresh-token family: sign-in creates it,
 // refresh rotates its token, sign-out revokes it. Tokens are stored hashed; the hash is the
-// lookup key, so a database leak gives no usable token.
+// lookup key, so a database leak gives no usable token. The family's last kRetiredKept replaced
+// hashes are remembered, so that a token used a second time (stolen, and used by one side before
+// the other) is recognised and can end the family.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,6 +41,8 @@ struct Session {
 
 class AccountStore {
 public:
+    static constexpr int kRetiredKept = 16;
+
     virtual ~AccountStore() = default;
 
     virtual std::optional<Account> FindByUid(const std::string& uid) = 0;
@@ -53,9 +57,12 @@ public:
     virtual std::optional<Session> FindSessionByRefreshHash(const std::string& refreshHash) = 0;
     // Replaces the session's token only if it still holds `oldHash` and is live, so that two
     // refreshes racing with the same token cannot both win. False when it lost or was revoked.
+    // `oldHash` joins the family's retired hashes.
     virtual Result<bool> RotateRefresh(const std::string& sessionId, const std::string& oldHash,
                                        const std::string& newHash, std::int64_t newExpiresMs) = 0;
     virtual Status RevokeSession(const std::string& sessionId) = 0;
+    // The session a token of `refreshHash` was rotated out of, among its last kRetiredKept.
+    virtual std::optional<Session> FindSessionByRetiredHash(const std::string& refreshHash) = 0;
     // The account behind an access token, if the token's session is live at `nowMs`.
     virtual std::optional<Account> FindLiveAccount(const std::string& uid, const std::string& sessionId,
                                                    std::int64_t nowMs) = 0;

@@ -21,6 +21,18 @@ std::optional<Account> ReadAccount(SqliteStatement& statement) {
     return account;
 }
 
+std::optional<Session> ReadSession(SqliteStatement& statement) {
+    if (statement.Step() != SqliteStatement::StepResult::Row) return std::nullopt;
+    Session session;
+    session.id = statement.Text(0);
+    session.uid = statement.Text(1);
+    session.refreshHash = statement.Text(2);
+    session.createdMs = statement.Int64(3);
+    session.expiresMs = statement.Int64(4);
+    session.revoked = statement.Int64(5) != 0;
+    return session;
+}
+
 }  // namespace
 
 std::optional<Account> SqliteAccountStore::FindByUid(const std::string& uid) {
@@ -93,19 +105,21 @@ Status SqliteAccountStore::CreateSession(const Session& session) {
 }
 
 std::optional<Session> SqliteAccountStore::FindSessionByRefreshHash(const std::string& refreshHash) {
-    return mDatabase.Read([&](SqliteConnection& connection) -> std::optional<Session> {
+    return mDatabase.Read([&](SqliteConnection& connection) {
         SqliteStatement statement = connection.Prepare(
             "SELECT id, uid, refresh_hash, created_ms, expires_ms, revoked FROM session WHERE refresh_hash = ?");
         statement.Bind(1, refreshHash);
-        if (statement.Step() != SqliteStatement::StepResult::Row) return std::nullopt;
-        Session session;
-        session.id = statement.Text(0);
-        session.uid = statement.Text(1);
-        session.refreshHash = statement.Text(2);
-        session.createdMs = statement.Int64(3);
-        session.expiresMs = statement.Int64(4);
-        session.revoked = statement.Int64(5) != 0;
-        return session;
+        return ReadSession(statement);
+    });
+}
+
+std::optional<Session> SqliteAccountStore::FindSessionByRetiredHash(const std::string& refreshHash) {
+    return mDatabase.Read([&](SqliteConnection& connection) {
+        SqliteStatement statement = connection.Prepare(
+            "SELECT s.id, s.uid, s.refresh_hash, s.created_ms, s.expires_ms, s.revoked FROM session_retired r "
+            "JOIN session s ON s.id = r.session_id WHERE r.refresh_hash = ?");
+        statement.Bind(1, refreshHash);
+        return ReadSession(statement);
     });
 }
 
@@ -119,7 +133,17 @@ Result<bool> SqliteAccountStore::RotateRefresh(const std::string& sessionId, con
         if (!statement.Run()) return statement.Fail("session.rotate");
         SqliteStatement changes = connection.Prepare("SELECT changes()");
         rotated = changes.Step() == SqliteStatement::StepResult::Row && changes.Int64(0) == 1;
-        return Status::Ok();
+        if (!rotated) return Status::Ok();
+        SqliteStatement retire =
+            connection.Prepare("INSERT OR IGNORE INTO session_retired (refresh_hash, session_id) VALUES (?, ?)");
+        retire.Bind(1, oldHash).Bind(2, sessionId);
+        if (!retire.Run()) return retire.Fail("session_retired.insert");
+        // Only the newest few: a family refreshed every hour for months would otherwise keep thousands.
+        SqliteStatement prune = connection.Prepare(
+            "DELETE FROM session_retired WHERE session_id = ?1 AND id <= (SELECT id FROM session_retired "
+            "WHERE session_id = ?1 ORDER BY id DESC LIMIT 1 OFFSET ?2)");
+        prune.Bind(1, sessionId).Bind(2, std::int64_t{kRetiredKept});
+        return prune.Run() ? Status::Ok() : prune.Fail("session_retired.prune");
     });
     if (!status.IsOk()) return status;
     return rotated;
@@ -146,6 +170,10 @@ std::optional<Account> SqliteAccountStore::FindLiveAccount(const std::string& ui
 }
 
 Status SqliteAccountStore::DeleteRows(SqliteConnection& connection, const Account& account) {
+    SqliteStatement retired =
+        connection.Prepare("DELETE FROM session_retired WHERE session_id IN (SELECT id FROM session WHERE uid = ?)");
+    retired.Bind(1, account.uid);
+    if (!retired.Run()) return retired.Fail("session_retired.delete");
     SqliteStatement sessions = connection.Prepare("DELETE FROM session WHERE uid = ?");
     sessions.Bind(1, account.uid);
     if (!sessions.Run()) return sessions.Fail("session.delete");

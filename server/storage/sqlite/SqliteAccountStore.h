@@ -21,6 +21,7 @@ public:
     Result<bool> RotateRefresh(const std::string& sessionId, const std::string& oldHash, const std::string& newHash,
                                std::int64_t newExpiresMs) override;
     Status RevokeSession(const std::string& sessionId) override;
+    std::optional<Session> FindSessionByRetiredHash(const std::string& refreshHash) override;
     std::optional<Account> FindLiveAccount(const std::string& uid, const std::string& sessionId,
                                            std::int64_t nowMs) override;
 

@@ -29,6 +29,12 @@ CREATE TABLE IF NOT EXISTS session (
     revoked INTEGER NOT NULL DEFAULT 0
 ) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS session_uid ON session (uid);
+CREATE TABLE IF NOT EXISTS session_retired (
+    id INTEGER PRIMARY KEY,
+    refresh_hash TEXT NOT NULL UNIQUE,
+    session_id TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS session_retired_session ON session_retired (session_id, id);
 
 CREATE TABLE IF NOT EXISTS data_node (
     path TEXT PRIMARY KEY,

@@ -97,7 +97,6 @@ TEST_F(SignInTest, RefreshRotatesAndSignOutEndsTheSession) {
     const std::string newAccess = refreshed.json.Find("accessToken")->AsString();
     const std::string newRefresh = refreshed.json.Find("refreshToken")->AsString();
     EXPECT_NE(newRefresh, player.refreshToken);
-    EXPECT_EQ(Refresh(player.refreshToken).status, 401);
     EXPECT_EQ(User(newAccess).Find("uid")->AsString(), player.uid);
 
     Value signOut = Value::MakeObject();
@@ -107,6 +106,47 @@ TEST_F(SignInTest, RefreshRotatesAndSignOutEndsTheSession) {
     // The session's access tokens end with it, before they expire.
     EXPECT_EQ(mServer.Get("/v1/auth/user", newAccess).status, 401);
     EXPECT_EQ(mServer.Get("/v1/auth/user", player.accessToken).status, 401);
+    // The replaced token never works again (a replay while the session lived would have ended it).
+    EXPECT_EQ(Refresh(player.refreshToken).status, 401);
+}
+
+// A refresh token copied off the device: whichever side refreshes second shows the copy, and the whole
+// session ends, the winner's newer tokens with it; the account's other sessions go on.
+TEST_F(SignInTest, AReplayedRefreshTokenEndsItsWholeSession) {
+    const std::string device = TestServer::NewDeviceId();
+    const Player victim = mServer.SignInAnonymous(device);
+    const Player otherSession = mServer.SignInAnonymous(device);
+    ASSERT_EQ(otherSession.uid, victim.uid);
+
+    const Reply thief = Refresh(victim.refreshToken);
+    ASSERT_EQ(thief.status, 200) << thief.body;
+    const std::string thiefAccess = thief.json.Find("accessToken")->AsString();
+    const std::string thiefRefresh = thief.json.Find("refreshToken")->AsString();
+    ASSERT_EQ(mServer.Get("/v1/auth/user", thiefAccess).status, 200);
+
+    const Reply replayed = Refresh(victim.refreshToken);
+    EXPECT_EQ(replayed.status, 401);
+    EXPECT_EQ(replayed.ErrorStatus(), "UNAUTHENTICATED");
+    EXPECT_EQ(Refresh(thiefRefresh).status, 401);
+    EXPECT_EQ(mServer.Get("/v1/auth/user", thiefAccess).status, 401);
+    EXPECT_EQ(mServer.Get("/v1/auth/user", victim.accessToken).status, 401);
+    EXPECT_EQ(Refresh(victim.refreshToken).status, 401);
+
+    EXPECT_EQ(mServer.Get("/v1/auth/user", otherSession.accessToken).status, 200);
+    EXPECT_EQ(Refresh(otherSession.refreshToken).status, 200);
+}
+
+// The family remembers the tokens it replaced a while back, not only the last one.
+TEST_F(SignInTest, AReplayFromManyRefreshesAgoStillEndsTheSession) {
+    const Player player = mServer.SignInAnonymous();
+    std::vector<std::string> refreshTokens{player.refreshToken};
+    for (int i = 0; i < 15; ++i) {
+        const Reply refreshed = Refresh(refreshTokens.back());
+        ASSERT_EQ(refreshed.status, 200) << refreshed.body;
+        refreshTokens.push_back(refreshed.json.Find("refreshToken")->AsString());
+    }
+    EXPECT_EQ(Refresh(refreshTokens.front()).status, 401);
+    EXPECT_EQ(Refresh(refreshTokens.back()).status, 401);
 }
 
 TEST_F(SignInTest, AccessTokensExpireWithTheClock) {

@@ -122,6 +122,32 @@ TEST(SqliteStorageTest, RefreshRotationHasOneWinner) {
     EXPECT_FALSE(accounts.RotateRefresh("s", "new1", "new3", 200).Value());
 }
 
+// Each family keeps its newest replaced hashes, a bounded number, apart from every other family's; a lost
+// race retires nothing.
+TEST(SqliteStorageTest, RotationRemembersTheNewestReplacedTokens) {
+    TempDatabase database;
+    ASSERT_TRUE(database.Open());
+    AccountStore& accounts = database.Storage().Accounts();
+    ASSERT_TRUE(accounts.CreateSession({"s", "u", "h0", 0, 100}).IsOk());
+    ASSERT_TRUE(accounts.CreateSession({"t", "u", "other0", 0, 100}).IsOk());
+    ASSERT_TRUE(accounts.RotateRefresh("t", "other0", "other1", 200).Value());
+    const int rotations = AccountStore::kRetiredKept + 4;
+    for (int i = 1; i <= rotations; ++i) {
+        ASSERT_TRUE(accounts.RotateRefresh("s", "h" + std::to_string(i - 1), "h" + std::to_string(i), 200).Value());
+    }
+    EXPECT_FALSE(accounts.RotateRefresh("s", "h0", "lost", 200).Value());
+    for (int i = 0; i <= rotations; ++i) {
+        const std::optional<Session> family = accounts.FindSessionByRetiredHash("h" + std::to_string(i));
+        const bool kept = i >= rotations - AccountStore::kRetiredKept && i < rotations;
+        EXPECT_EQ(family.has_value(), kept) << i;
+        if (family) {
+            EXPECT_EQ(family->refreshHash, "h" + std::to_string(rotations));
+        }
+    }
+    EXPECT_FALSE(accounts.FindSessionByRetiredHash("lost"));
+    EXPECT_EQ(accounts.FindSessionByRetiredHash("other0")->id, "t");
+}
+
 TEST(SqliteStorageTest, ConfigVersionGrowsOnlyWithChanges) {
     TempDatabase database;
     ASSERT_TRUE(database.Open());
