@@ -169,6 +169,17 @@ std::optional<Account> SqliteAccountStore::FindLiveAccount(const std::string& ui
     });
 }
 
+Status SqliteAccountStore::RequireAccount(SqliteConnection& connection, const std::string& uid) {
+    SqliteStatement statement = connection.Prepare("SELECT 1 FROM account WHERE uid = ?");
+    statement.Bind(1, uid);
+    switch (statement.Step()) {
+        case SqliteStatement::StepResult::Row: return Status::Ok();
+        case SqliteStatement::StepResult::Done:
+            return Status(StatusCode::Unauthenticated, "the account was deleted: sign in again");
+        default: return statement.Fail("account.require");
+    }
+}
+
 Status SqliteAccountStore::DeleteRows(SqliteConnection& connection, const Account& account) {
     SqliteStatement retired =
         connection.Prepare("DELETE FROM session_retired WHERE session_id IN (SELECT id FROM session WHERE uid = ?)");
