@@ -21,6 +21,12 @@ std::optional<Account> ReadAccount(SqliteStatement& statement) {
     return account;
 }
 
+// Rows the last statement changed. Its own scope resets the cached statement, so it can be asked again.
+std::int64_t Changes(SqliteConnection& connection) {
+    SqliteStatement changes = connection.Prepare("SELECT changes()");
+    return changes.Step() == SqliteStatement::StepResult::Row ? changes.Int64(0) : 0;
+}
+
 std::optional<Session> ReadSession(SqliteStatement& statement) {
     if (statement.Step() != SqliteStatement::StepResult::Row) return std::nullopt;
     Session session;
@@ -63,6 +69,18 @@ std::optional<Account> SqliteAccountStore::FindByProvider(AccountKind kind, cons
 
 Status SqliteAccountStore::Create(const Account& account) {
     return mDatabase.Write([&](SqliteConnection& connection) {
+        if (!account.deviceId.empty()) {
+            SqliteStatement released = connection.Prepare("SELECT secret_hash FROM device_release WHERE device_id = ?");
+            released.Bind(1, account.deviceId);
+            const SqliteStatement::StepResult step = released.Step();
+            if (step == SqliteStatement::StepResult::Row && released.Text(0) != account.deviceSecretHash) {
+                return Status(StatusCode::PermissionDenied, "this device is bound to another secret");
+            }
+            if (step == SqliteStatement::StepResult::Error) return released.Fail("device_release.read");
+            SqliteStatement claimed = connection.Prepare("DELETE FROM device_release WHERE device_id = ?");
+            claimed.Bind(1, account.deviceId);
+            if (!claimed.Run()) return claimed.Fail("device_release.delete");
+        }
         SqliteStatement statement = connection.Prepare(
             "INSERT INTO account (" TV_ACCOUNT_COLUMNS ") VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
         statement.Bind(1, account.uid).Bind(2, static_cast<int>(account.kind));
@@ -82,6 +100,37 @@ Status SqliteAccountStore::Create(const Account& account) {
         if (statement.FailedOnConstraint()) return Status(StatusCode::AlreadyExists, "the account exists");
         return statement.Fail("account.create");
     });
+}
+
+Result<bool> SqliteAccountStore::UnbindDevice(const std::string& deviceId) {
+    bool unbound = false;
+    const Status status = mDatabase.Write([&](SqliteConnection& connection) {
+        SqliteStatement released = connection.Prepare("DELETE FROM device_release WHERE device_id = ?");
+        released.Bind(1, deviceId);
+        if (!released.Run()) return released.Fail("device_release.delete");
+        unbound = Changes(connection) > 0;
+        SqliteStatement account = connection.Prepare("UPDATE account SET device_secret_hash = '' WHERE device_id = ?");
+        account.Bind(1, deviceId);
+        if (!account.Run()) return account.Fail("account.unbind_device");
+        unbound = unbound || Changes(connection) > 0;
+        return Status::Ok();
+    });
+    if (!status.IsOk()) return status;
+    return unbound;
+}
+
+Result<bool> SqliteAccountStore::BindDeviceSecret(const std::string& uid, const std::string& deviceSecretHash) {
+    bool bound = false;
+    const Status status = mDatabase.Write([&](SqliteConnection& connection) {
+        SqliteStatement statement =
+            connection.Prepare("UPDATE account SET device_secret_hash = ? WHERE uid = ? AND device_secret_hash = ''");
+        statement.Bind(1, deviceSecretHash).Bind(2, uid);
+        if (!statement.Run()) return statement.Fail("account.bind_device");
+        bound = Changes(connection) == 1;
+        return Status::Ok();
+    });
+    if (!status.IsOk()) return status;
+    return bound;
 }
 
 Status SqliteAccountStore::UpdateProfile(const std::string& uid, const std::string& displayName,
@@ -195,6 +244,14 @@ Status SqliteAccountStore::DeleteRows(SqliteConnection& connection, const Accoun
     SqliteStatement tokens = connection.Prepare("DELETE FROM messaging_token WHERE uid = ?");
     tokens.Bind(1, account.uid);
     if (!tokens.Run()) return tokens.Fail("messaging_token.delete");
+    if (!account.deviceId.empty()) {
+        // The device id stays its device's: only its secret claims it for a new account.
+        SqliteStatement release = connection.Prepare(
+            "INSERT INTO device_release (device_id, secret_hash) VALUES (?, ?) "
+            "ON CONFLICT (device_id) DO UPDATE SET secret_hash = excluded.secret_hash");
+        release.Bind(1, account.deviceId).Bind(2, account.deviceSecretHash);
+        if (!release.Run()) return release.Fail("device_release.insert");
+    }
     SqliteStatement row = connection.Prepare("DELETE FROM account WHERE uid = ?");
     row.Bind(1, account.uid);
     return row.Run() ? Status::Ok() : row.Fail("account.delete");

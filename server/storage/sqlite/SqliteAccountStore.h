@@ -14,6 +14,8 @@ public:
     std::optional<Account> FindByDevice(const std::string& deviceId) override;
     std::optional<Account> FindByProvider(AccountKind kind, const std::string& subject) override;
     Status Create(const Account& account) override;
+    Result<bool> UnbindDevice(const std::string& deviceId) override;
+    Result<bool> BindDeviceSecret(const std::string& uid, const std::string& deviceSecretHash) override;
     Status UpdateProfile(const std::string& uid, const std::string& displayName, const std::string& email) override;
 
     Status CreateSession(const Session& session) override;
