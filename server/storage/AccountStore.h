@@ -62,6 +62,7 @@ public:
     // Keeps the name the provider reports up to date.
     virtual Status UpdateProfile(const std::string& uid, const std::string& displayName, const std::string& email) = 0;
 
+    // Unauthenticated once the session's account is deleted (checked inside the write).
     virtual Status CreateSession(const Session& session) = 0;
     virtual std::optional<Session> FindSessionByRefreshHash(const std::string& refreshHash) = 0;
     // Replaces the session's token only if it still holds `oldHash` and is live, so that two

@@ -145,6 +145,9 @@ Status SqliteAccountStore::UpdateProfile(const std::string& uid, const std::stri
 
 Status SqliteAccountStore::CreateSession(const Session& session) {
     return mDatabase.Write([&](SqliteConnection& connection) {
+        // A sign-in that found the account just before its deletion must not open a session after it.
+        Status owned = RequireAccount(connection, session.uid);
+        if (!owned.IsOk()) return owned;
         SqliteStatement statement = connection.Prepare(
             "INSERT INTO session (id, uid, refresh_hash, created_ms, expires_ms, revoked) VALUES (?, ?, ?, ?, ?, 0)");
         statement.Bind(1, session.id).Bind(2, session.uid).Bind(3, session.refreshHash);

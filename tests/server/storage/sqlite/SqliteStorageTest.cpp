@@ -78,10 +78,13 @@ TEST(SqliteStorageTest, WritesForADeletedAccountAreRefused) {
         });
     EXPECT_EQ(written.Code(), StatusCode::Unauthenticated);
     EXPECT_EQ(storage.Messaging().RegisterToken("t-alice", alice.uid, 0).Code(), StatusCode::Unauthenticated);
+    EXPECT_EQ(storage.Accounts().CreateSession({"s-alice", alice.uid, "h-alice", 0, 100}).Code(),
+              StatusCode::Unauthenticated);
 
     EXPECT_FALSE(storage.Leaderboards().Rank({0, 1}, alice.PlayerId()).Value().hasEntry);
     EXPECT_FALSE(storage.DataTree().Read("UserData/" + alice.PlayerId()).Value());
     EXPECT_FALSE(storage.Messaging().HasToken("t-alice").Value());
+    EXPECT_FALSE(storage.Accounts().FindSessionByRefreshHash("h-alice"));
     // Messaging before sign-in has no account to check.
     EXPECT_TRUE(storage.Messaging().RegisterToken("t-nobody", "", 0).IsOk());
 }
@@ -143,6 +146,7 @@ TEST(SqliteStorageTest, RefreshRotationHasOneWinner) {
     TempDatabase database;
     ASSERT_TRUE(database.Open());
     AccountStore& accounts = database.Storage().Accounts();
+    ASSERT_TRUE(accounts.Create(Anonymous("u", "0000aaaa0000aaaa")).IsOk());
     ASSERT_TRUE(accounts.CreateSession({"s", "u", "old", 0, 100}).IsOk());
     EXPECT_TRUE(accounts.RotateRefresh("s", "old", "new1", 200).Value());
     EXPECT_FALSE(accounts.RotateRefresh("s", "old", "new2", 200).Value());
@@ -156,6 +160,7 @@ TEST(SqliteStorageTest, RotationRemembersTheNewestReplacedTokens) {
     TempDatabase database;
     ASSERT_TRUE(database.Open());
     AccountStore& accounts = database.Storage().Accounts();
+    ASSERT_TRUE(accounts.Create(Anonymous("u", "0000aaaa0000aaaa")).IsOk());
     ASSERT_TRUE(accounts.CreateSession({"s", "u", "h0", 0, 100}).IsOk());
     ASSERT_TRUE(accounts.CreateSession({"t", "u", "other0", 0, 100}).IsOk());
     ASSERT_TRUE(accounts.RotateRefresh("t", "other0", "other1", 200).Value());
