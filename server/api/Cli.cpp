@@ -30,10 +30,6 @@ constexpr const char* kUsage =
     "         --rate-limit PER_SECOND --rate-burst N --quiet\n"
     "         (--help lists each with its default)\n";
 
-constexpr const char* kDevSigninWarning =
-    "--dev-signin lets anyone sign in as any account, with no password: for development on a private\n"
-    "address only, never on a server that players reach\n";
-
 // The defaults are read from ServerOptions, so the help cannot drift from what the service does.
 std::string Help() {
     const ServerOptions defaults;
@@ -45,11 +41,12 @@ std::string Help() {
             "       tarvelo-server analytics report       events by count, crash-log totals\n"
             "       tarvelo-server messaging send FROM JSON [--token TOKEN]\n"
             "                                             queue a message for one token or all\n"
-            "       tarvelo-server device unbind DEVICE_ID  forget the secret a device id is bound to, so\n"
+            "       tarvelo-server device unbind DEVICE_ID\n"
+            "                                             forget the secret a device id is bound to, so\n"
             "                                             the id's next sign-in binds its own\n"
             "The commands other than serve work on an existing database only, and never create one.\n"
             "options (a flag overrides the config file):\n"
-            "  --config FILE          JSON settings, the flags' names in camelCase (none read by default)\n"
+            "  --config FILE          JSON settings (docs/protocol.md names them), none read by default\n"
             "  --listen HOST:PORT     default "
          << defaults.host << ":" << defaults.port
          << "; :PORT listens on every address\n"
@@ -57,9 +54,10 @@ std::string Help() {
          << defaults.databasePath
          << "\n"
             "  --keys DIR             the signing keys, default the database path + \"-keys\"\n"
-            "  --dev-signin           off by default. WARNING: "
-         << kDevSigninWarning
-         << "  --trusted-proxy CIDR   a proxy whose X-Forwarded-For is read (repeatable), default none\n"
+            "  --dev-signin           off by default. WARNING: lets anyone sign in as any account, with no\n"
+            "                         password: for development on a private address only, never on a\n"
+            "                         server that players reach\n"
+            "  --trusted-proxy CIDR   a proxy whose X-Forwarded-For is read (repeatable), default none\n"
             "  --default-country CODE for loopback, private and unknown addresses, default none\n"
             "  --threads N            request threads 0-"
          << ServerOptions::kMaxThreads << ", default " << defaults.threads
