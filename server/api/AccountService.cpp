@@ -71,6 +71,14 @@ Result<SignIn> AccountService::SignInAnonymous(const std::string& deviceId, cons
     // Two tries: a first sign-in of the same device racing on another thread may create it first.
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (std::optional<Account> existing = mAccounts.FindByDevice(deviceId)) {
+            if (existing->deviceSecretHash.empty()) {
+                // An operator unbound the device: the first sign-in to come binds its secret.
+                Result<bool> bound = mAccounts.BindDeviceSecret(existing->uid, auth::RefreshTokens::Hash(deviceSecret));
+                if (!bound) return bound.GetStatus();
+                if (!bound.Value()) continue;
+                LogLine("auth.device_bound").Add("uid", existing->uid).Info();
+                existing->deviceSecretHash = auth::RefreshTokens::Hash(deviceSecret);
+            }
             if (!auth::RefreshTokens::Matches(deviceSecret, existing->deviceSecretHash)) {
                 LogLine("auth.device_secret_mismatch").Add("uid", existing->uid).Warning();
                 return Status(StatusCode::PermissionDenied, "this device is bound to another secret");
@@ -88,6 +96,7 @@ Result<SignIn> AccountService::SignInAnonymous(const std::string& deviceId, cons
             LogLine("auth.account_created").Add("uid", account.uid).Add("provider", "anonymous").Info();
             return OpenSession(account, true);
         }
+        if (created.Code() == StatusCode::PermissionDenied) LogLine("auth.released_device_refused").Warning();
         if (created.Code() != StatusCode::AlreadyExists) return created;
     }
     return Status(StatusCode::Aborted, "the device was being signed in concurrently; try again");

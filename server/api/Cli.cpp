@@ -24,14 +24,11 @@ constexpr const char* kUsage =
     "       tarvelo-server config list | config set KEY VALUE | config remove KEY\n"
     "       tarvelo-server analytics report\n"
     "       tarvelo-server messaging send FROM JSON [--token TOKEN]\n"
+    "       tarvelo-server device unbind DEVICE_ID\n"
     "options: --config FILE --listen HOST:PORT --db PATH --keys DIR --dev-signin\n"
     "         --trusted-proxy CIDR --default-country CODE --threads N\n"
     "         --rate-limit PER_SECOND --rate-burst N --quiet\n"
     "         (--help lists each with its default)\n";
-
-constexpr const char* kDevSigninWarning =
-    "--dev-signin lets anyone sign in as any account, with no password: for development on a private\n"
-    "address only, never on a server that players reach\n";
 
 // The defaults are read from ServerOptions, so the help cannot drift from what the service does.
 std::string Help() {
@@ -44,9 +41,12 @@ std::string Help() {
             "       tarvelo-server analytics report       events by count, crash-log totals\n"
             "       tarvelo-server messaging send FROM JSON [--token TOKEN]\n"
             "                                             queue a message for one token or all\n"
+            "       tarvelo-server device unbind DEVICE_ID\n"
+            "                                             forget the secret a device id is bound to, so\n"
+            "                                             the id's next sign-in binds its own\n"
             "The commands other than serve work on an existing database only, and never create one.\n"
             "options (a flag overrides the config file):\n"
-            "  --config FILE          JSON settings, the flags' names in camelCase (none read by default)\n"
+            "  --config FILE          JSON settings (docs/protocol.md names them), none read by default\n"
             "  --listen HOST:PORT     default "
          << defaults.host << ":" << defaults.port
          << "; :PORT listens on every address\n"
@@ -54,9 +54,10 @@ std::string Help() {
          << defaults.databasePath
          << "\n"
             "  --keys DIR             the signing keys, default the database path + \"-keys\"\n"
-            "  --dev-signin           off by default. WARNING: "
-         << kDevSigninWarning
-         << "  --trusted-proxy CIDR   a proxy whose X-Forwarded-For is read (repeatable), default none\n"
+            "  --dev-signin           off by default. WARNING: lets anyone sign in as any account, with no\n"
+            "                         password: for development on a private address only, never on a\n"
+            "                         server that players reach\n"
+            "  --trusted-proxy CIDR   a proxy whose X-Forwarded-For is read (repeatable), default none\n"
             "  --default-country CODE for loopback, private and unknown addresses, default none\n"
             "  --threads N            request threads 0-"
          << ServerOptions::kMaxThreads << ", default " << defaults.threads
@@ -195,6 +196,7 @@ bool IsCommand(const std::vector<std::string>& words) {
                (count == 3 && words[1] == "remove");
     }
     if (command == "analytics") return count == 2 && words[1] == "report";
+    if (command == "device") return count == 3 && words[1] == "unbind";
     return command == "messaging" && count == 4 && words[1] == "send";
 }
 
@@ -242,6 +244,21 @@ int AnalyticsCommand(SqliteStorage& storage, std::ostream& out, std::ostream& er
     return 0;
 }
 
+int DeviceCommand(const Parsed& parsed, SqliteStorage& storage, std::ostream& out, std::ostream& err) {
+    const std::string& deviceId = parsed.words[2];
+    Result<bool> unbound = storage.Accounts().UnbindDevice(deviceId);
+    if (!unbound) {
+        err << unbound.GetStatus().Message() << "\n";
+        return 1;
+    }
+    if (!unbound.Value()) {
+        err << "no device " << deviceId << " is bound\n";
+        return 1;
+    }
+    out << "device " << deviceId << " unbound: its next sign-in binds its secret\n";
+    return 0;
+}
+
 int MessagingCommand(const Parsed& parsed, SqliteStorage& storage, std::ostream& out, std::ostream& err) {
     const std::vector<std::string>& words = parsed.words;
     const engine::json::ParseResult payload = engine::json::Parse(words[3]);
@@ -282,7 +299,7 @@ int Cli::Run(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return Serve(parsed, out, err, waitForStop);
     }
     const std::string& command = parsed.words[0];
-    if (command != "config" && command != "analytics" && command != "messaging") {
+    if (command != "config" && command != "analytics" && command != "messaging" && command != "device") {
         err << "unknown command " << command << "\n" << kUsage;
         return 2;
     }
@@ -304,6 +321,7 @@ int Cli::Run(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     if (command == "config") return ConfigCommand(parsed, *storage.Value(), out, err);
     if (command == "analytics") return AnalyticsCommand(*storage.Value(), out, err);
+    if (command == "device") return DeviceCommand(parsed, *storage.Value(), out, err);
     return MessagingCommand(parsed, *storage.Value(), out, err);
 }
 

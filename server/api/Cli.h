@@ -7,6 +7,7 @@
 //   tarvelo-server analytics report              events by count, crash-log totals
 //   tarvelo-server messaging send FROM JSON [--token TOKEN]
 //                                                queue {"data"?, "notification"?} for one token or all
+//   tarvelo-server device unbind DEVICE_ID       forget the secret a device id is bound to
 // Options: --config FILE, --listen HOST:PORT, --db PATH, --keys DIR, --dev-signin,
 // --trusted-proxy CIDR (repeatable), --default-country CODE, --threads N, --rate-limit PER_SECOND,
 // --rate-burst N, --quiet (no request log lines). Flags override the config file. The commands

@@ -113,7 +113,7 @@ Status DataTreeService::Set(const Account& caller, const std::string& path, cons
     if (!normalized) return normalized.GetStatus();
     const std::string& rootKey = target.Value().rootKey;
     const std::vector<std::string>& segments = target.Value().path.Segments();
-    return mStore.Update(rootKey, [&](std::optional<std::string>& node) {
+    return mStore.Update(rootKey, caller.uid, [&](std::optional<std::string>& node) {
         Value root;
         if (node) {
             Result<Value> stored = ParseStored(rootKey, *node);

@@ -19,7 +19,7 @@ Result<Value> PostScoreFunction::operator()(const Account& caller, const Value& 
     Result<std::int64_t> score = Arguments::Integer(data, "score");
     if (!score) return score.GetStatus();
 
-    status = mLeaderboards.Post(caller.PlayerId(), name.Value(), country.Value(), score.Value());
+    status = mLeaderboards.Post(caller, name.Value(), country.Value(), score.Value());
     if (!status.IsOk()) return status;
     Value result = Value::MakeObject();
     result.Set("result", true);

@@ -23,7 +23,7 @@ Status LeaderboardService::CheckCountryCode(const std::string& countryCode) {
     return Status::Ok();
 }
 
-Status LeaderboardService::Post(const std::string& playerId, const std::string& name, const std::string& countryCode,
+Status LeaderboardService::Post(const Account& player, const std::string& name, const std::string& countryCode,
                                 std::int64_t value) {
     if (value < 0 || value > kMaxValue) {
         return {StatusCode::InvalidArgument, "score must be between 0 and " + std::to_string(kMaxValue)};
@@ -34,7 +34,8 @@ Status LeaderboardService::Post(const std::string& playerId, const std::string& 
     if (!status.IsOk()) return status;
 
     ScorePost post;
-    post.playerId = playerId;
+    post.playerId = player.PlayerId();
+    post.ownerUid = player.uid;
     post.name = name;
     post.countryCode = countryCode;
     post.value = value;

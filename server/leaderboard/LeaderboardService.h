@@ -12,6 +12,7 @@
 #include "server/base/Clock.h"
 #include "server/base/Result.h"
 #include "server/leaderboard/Board.h"
+#include "server/storage/AccountStore.h"
 #include "server/storage/LeaderboardStore.h"
 
 namespace server {
@@ -26,9 +27,9 @@ public:
     LeaderboardService(LeaderboardStore& store, const Clock& clock) : mStore(store), mClock(clock) {}
 
     // Keeps the player's highest value on the current Weekly, Monthly and Global sessions, in one
-    // transaction, and refreshes the name and country code on all three.
-    Status Post(const std::string& playerId, const std::string& name, const std::string& countryCode,
-                std::int64_t value);
+    // transaction, and refreshes the name and country code on all three. Unauthenticated when the
+    // account is deleted before the transaction runs.
+    Status Post(const Account& player, const std::string& name, const std::string& countryCode, std::int64_t value);
     // On the board's current session.
     Result<RankAnswer> Rank(Board board, const std::string& playerId);
     Result<std::vector<ScoreEntry>> Top(Board board, std::int64_t session, int limit);

@@ -48,11 +48,21 @@ public:
     virtual std::optional<Account> FindByUid(const std::string& uid) = 0;
     virtual std::optional<Account> FindByDevice(const std::string& deviceId) = 0;
     virtual std::optional<Account> FindByProvider(AccountKind kind, const std::string& subject) = 0;
-    // AlreadyExists when the uid, the device or the provider subject is taken.
+    // AlreadyExists when the uid, the device or the provider subject is taken. PermissionDenied when
+    // the device id was a deleted account's and `deviceSecretHash` is not that account's: a device id
+    // is public, so after a deletion only the device that proves its secret may take it again.
     virtual Status Create(const Account& account) = 0;
+    // The operator's way out for a device locked out of its id: forgets the secret the id is bound to
+    // (an account's, or a deleted account's), so the next anonymous sign-in of the id binds its own.
+    // False when the id was bound to nothing.
+    virtual Result<bool> UnbindDevice(const std::string& deviceId) = 0;
+    // Binds the account's device to `deviceSecretHash` if an operator unbound it; false when it is
+    // bound already (another sign-in won).
+    virtual Result<bool> BindDeviceSecret(const std::string& uid, const std::string& deviceSecretHash) = 0;
     // Keeps the name the provider reports up to date.
     virtual Status UpdateProfile(const std::string& uid, const std::string& displayName, const std::string& email) = 0;
 
+    // Unauthenticated once the session's account is deleted (checked inside the write).
     virtual Status CreateSession(const Session& session) = 0;
     virtual std::optional<Session> FindSessionByRefreshHash(const std::string& refreshHash) = 0;
     // Replaces the session's token only if it still holds `oldHash` and is live, so that two

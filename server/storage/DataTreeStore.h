@@ -20,7 +20,9 @@ public:
     virtual ~DataTreeStore() = default;
 
     virtual Result<std::optional<std::string>> Read(const std::string& rootKey) = 0;
-    virtual Status Update(const std::string& rootKey, const Change& change) = 0;
+    // `ownerUid`: the account the node belongs to, checked inside the change's transaction (Unauthenticated
+    // once it is deleted), so a write racing the deletion never leaves the node behind.
+    virtual Status Update(const std::string& rootKey, const std::string& ownerUid, const Change& change) = 0;
 };
 
 }  // namespace server

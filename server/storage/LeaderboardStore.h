@@ -24,6 +24,9 @@ struct ScorePost {
     std::int64_t value = 0;
     std::int64_t nowMs = 0;  // becomes the entry's reached time when the value rises
     std::vector<BoardSession> sessions;
+    // The account the post is made for, checked inside the post's transaction (a post racing its
+    // account's deletion is refused, never left behind). Empty for bulk loads, which have no accounts.
+    std::string ownerUid;
 };
 
 struct ScoreEntry {

@@ -19,7 +19,8 @@ class MessagingStore {
 public:
     virtual ~MessagingStore() = default;
 
-    // Registers `token` (new or known) for `uid` (may be empty: messaging works before sign-in).
+    // Registers `token` (new or known) for `uid` (may be empty: messaging works before sign-in). A
+    // non-empty `uid` is checked inside the write: Unauthenticated once that account is deleted.
     virtual Status RegisterToken(const std::string& token, const std::string& uid, std::int64_t nowMs) = 0;
     virtual Result<bool> HasToken(const std::string& token) = 0;
     // Queues one message for `token`, or for every registered token when `token` is empty.

@@ -21,6 +21,12 @@ std::optional<Account> ReadAccount(SqliteStatement& statement) {
     return account;
 }
 
+// Rows the last statement changed. Its own scope resets the cached statement, so it can be asked again.
+std::int64_t Changes(SqliteConnection& connection) {
+    SqliteStatement changes = connection.Prepare("SELECT changes()");
+    return changes.Step() == SqliteStatement::StepResult::Row ? changes.Int64(0) : 0;
+}
+
 std::optional<Session> ReadSession(SqliteStatement& statement) {
     if (statement.Step() != SqliteStatement::StepResult::Row) return std::nullopt;
     Session session;
@@ -63,6 +69,18 @@ std::optional<Account> SqliteAccountStore::FindByProvider(AccountKind kind, cons
 
 Status SqliteAccountStore::Create(const Account& account) {
     return mDatabase.Write([&](SqliteConnection& connection) {
+        if (!account.deviceId.empty()) {
+            SqliteStatement released = connection.Prepare("SELECT secret_hash FROM device_release WHERE device_id = ?");
+            released.Bind(1, account.deviceId);
+            const SqliteStatement::StepResult step = released.Step();
+            if (step == SqliteStatement::StepResult::Row && released.Text(0) != account.deviceSecretHash) {
+                return Status(StatusCode::PermissionDenied, "this device is bound to another secret");
+            }
+            if (step == SqliteStatement::StepResult::Error) return released.Fail("device_release.read");
+            SqliteStatement claimed = connection.Prepare("DELETE FROM device_release WHERE device_id = ?");
+            claimed.Bind(1, account.deviceId);
+            if (!claimed.Run()) return claimed.Fail("device_release.delete");
+        }
         SqliteStatement statement = connection.Prepare(
             "INSERT INTO account (" TV_ACCOUNT_COLUMNS ") VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
         statement.Bind(1, account.uid).Bind(2, static_cast<int>(account.kind));
@@ -84,6 +102,37 @@ Status SqliteAccountStore::Create(const Account& account) {
     });
 }
 
+Result<bool> SqliteAccountStore::UnbindDevice(const std::string& deviceId) {
+    bool unbound = false;
+    const Status status = mDatabase.Write([&](SqliteConnection& connection) {
+        SqliteStatement released = connection.Prepare("DELETE FROM device_release WHERE device_id = ?");
+        released.Bind(1, deviceId);
+        if (!released.Run()) return released.Fail("device_release.delete");
+        unbound = Changes(connection) > 0;
+        SqliteStatement account = connection.Prepare("UPDATE account SET device_secret_hash = '' WHERE device_id = ?");
+        account.Bind(1, deviceId);
+        if (!account.Run()) return account.Fail("account.unbind_device");
+        unbound = unbound || Changes(connection) > 0;
+        return Status::Ok();
+    });
+    if (!status.IsOk()) return status;
+    return unbound;
+}
+
+Result<bool> SqliteAccountStore::BindDeviceSecret(const std::string& uid, const std::string& deviceSecretHash) {
+    bool bound = false;
+    const Status status = mDatabase.Write([&](SqliteConnection& connection) {
+        SqliteStatement statement =
+            connection.Prepare("UPDATE account SET device_secret_hash = ? WHERE uid = ? AND device_secret_hash = ''");
+        statement.Bind(1, deviceSecretHash).Bind(2, uid);
+        if (!statement.Run()) return statement.Fail("account.bind_device");
+        bound = Changes(connection) == 1;
+        return Status::Ok();
+    });
+    if (!status.IsOk()) return status;
+    return bound;
+}
+
 Status SqliteAccountStore::UpdateProfile(const std::string& uid, const std::string& displayName,
                                          const std::string& email) {
     return mDatabase.Write([&](SqliteConnection& connection) {
@@ -96,6 +145,9 @@ Status SqliteAccountStore::UpdateProfile(const std::string& uid, const std::stri
 
 Status SqliteAccountStore::CreateSession(const Session& session) {
     return mDatabase.Write([&](SqliteConnection& connection) {
+        // A sign-in that found the account just before its deletion must not open a session after it.
+        Status owned = RequireAccount(connection, session.uid);
+        if (!owned.IsOk()) return owned;
         SqliteStatement statement = connection.Prepare(
             "INSERT INTO session (id, uid, refresh_hash, created_ms, expires_ms, revoked) VALUES (?, ?, ?, ?, ?, 0)");
         statement.Bind(1, session.id).Bind(2, session.uid).Bind(3, session.refreshHash);
@@ -169,6 +221,17 @@ std::optional<Account> SqliteAccountStore::FindLiveAccount(const std::string& ui
     });
 }
 
+Status SqliteAccountStore::RequireAccount(SqliteConnection& connection, const std::string& uid) {
+    SqliteStatement statement = connection.Prepare("SELECT 1 FROM account WHERE uid = ?");
+    statement.Bind(1, uid);
+    switch (statement.Step()) {
+        case SqliteStatement::StepResult::Row: return Status::Ok();
+        case SqliteStatement::StepResult::Done:
+            return Status(StatusCode::Unauthenticated, "the account was deleted: sign in again");
+        default: return statement.Fail("account.require");
+    }
+}
+
 Status SqliteAccountStore::DeleteRows(SqliteConnection& connection, const Account& account) {
     SqliteStatement retired =
         connection.Prepare("DELETE FROM session_retired WHERE session_id IN (SELECT id FROM session WHERE uid = ?)");
@@ -184,6 +247,14 @@ Status SqliteAccountStore::DeleteRows(SqliteConnection& connection, const Accoun
     SqliteStatement tokens = connection.Prepare("DELETE FROM messaging_token WHERE uid = ?");
     tokens.Bind(1, account.uid);
     if (!tokens.Run()) return tokens.Fail("messaging_token.delete");
+    if (!account.deviceId.empty()) {
+        // The device id stays its device's: only its secret claims it for a new account.
+        SqliteStatement release = connection.Prepare(
+            "INSERT INTO device_release (device_id, secret_hash) VALUES (?, ?) "
+            "ON CONFLICT (device_id) DO UPDATE SET secret_hash = excluded.secret_hash");
+        release.Bind(1, account.deviceId).Bind(2, account.deviceSecretHash);
+        if (!release.Run()) return release.Fail("device_release.insert");
+    }
     SqliteStatement row = connection.Prepare("DELETE FROM account WHERE uid = ?");
     row.Bind(1, account.uid);
     return row.Run() ? Status::Ok() : row.Fail("account.delete");

@@ -14,6 +14,8 @@ public:
     std::optional<Account> FindByDevice(const std::string& deviceId) override;
     std::optional<Account> FindByProvider(AccountKind kind, const std::string& subject) override;
     Status Create(const Account& account) override;
+    Result<bool> UnbindDevice(const std::string& deviceId) override;
+    Result<bool> BindDeviceSecret(const std::string& uid, const std::string& deviceSecretHash) override;
     Status UpdateProfile(const std::string& uid, const std::string& displayName, const std::string& email) override;
 
     Status CreateSession(const Session& session) override;
@@ -25,6 +27,10 @@ public:
     std::optional<Account> FindLiveAccount(const std::string& uid, const std::string& sessionId,
                                            std::int64_t nowMs) override;
 
+    // Inside a write's transaction: Unauthenticated once the account `uid` is gone. Writes made for a
+    // player check it there, so one authenticated before a deletion committed cannot leave a row after it
+    // (writes are serialized, so the deletion is either wholly before the check or wholly after the write).
+    static Status RequireAccount(SqliteConnection& connection, const std::string& uid);
     // The account's part of a deletion, inside the caller's transaction.
     static Status DeleteRows(SqliteConnection& connection, const Account& account);
 

@@ -1,5 +1,6 @@
 #include "server/storage/sqlite/SqliteDataTreeStore.h"
 
+#include "server/storage/sqlite/SqliteAccountStore.h"
 #include "server/storage/sqlite/SqliteDatabase.h"
 
 namespace server {
@@ -22,8 +23,10 @@ Result<std::optional<std::string>> SqliteDataTreeStore::Read(const std::string& 
     return mDatabase.Read([&](SqliteConnection& connection) { return ReadNode(connection, rootKey); });
 }
 
-Status SqliteDataTreeStore::Update(const std::string& rootKey, const Change& change) {
+Status SqliteDataTreeStore::Update(const std::string& rootKey, const std::string& ownerUid, const Change& change) {
     return mDatabase.Write([&](SqliteConnection& connection) {
+        Status owned = SqliteAccountStore::RequireAccount(connection, ownerUid);
+        if (!owned.IsOk()) return owned;
         Result<std::optional<std::string>> current = ReadNode(connection, rootKey);
         if (!current) return current.GetStatus();
         std::optional<std::string> node = std::move(current).Value();

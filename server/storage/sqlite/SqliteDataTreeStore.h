@@ -11,7 +11,7 @@ public:
     explicit SqliteDataTreeStore(SqliteDatabase& database) : mDatabase(database) {}
 
     Result<std::optional<std::string>> Read(const std::string& rootKey) override;
-    Status Update(const std::string& rootKey, const Change& change) override;
+    Status Update(const std::string& rootKey, const std::string& ownerUid, const Change& change) override;
 
     // Removes a node inside the caller's transaction (account deletion).
     static Status DeleteRow(SqliteConnection& connection, const std::string& rootKey);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "server/storage/sqlite/SqliteAccountStore.h"
 #include "server/storage/sqlite/SqliteDatabase.h"
 
 namespace server {
@@ -77,6 +78,10 @@ Status PostOne(SqliteConnection& connection, const ScorePost& post, const BoardS
 
 Status SqliteLeaderboardStore::Post(const ScorePost& post) {
     return mDatabase.Write([&](SqliteConnection& connection) {
+        if (!post.ownerUid.empty()) {
+            Status owned = SqliteAccountStore::RequireAccount(connection, post.ownerUid);
+            if (!owned.IsOk()) return owned;
+        }
         for (const BoardSession& session : post.sessions) {
             Status status = PostOne(connection, post, session);
             if (!status.IsOk()) return status;
@@ -88,6 +93,10 @@ Status SqliteLeaderboardStore::Post(const ScorePost& post) {
 Status SqliteLeaderboardStore::PostMany(const std::vector<ScorePost>& posts) {
     return mDatabase.Write([&](SqliteConnection& connection) {
         for (const ScorePost& post : posts) {
+            if (!post.ownerUid.empty()) {
+                Status owned = SqliteAccountStore::RequireAccount(connection, post.ownerUid);
+                if (!owned.IsOk()) return owned;
+            }
             for (const BoardSession& session : post.sessions) {
                 Status status = PostOne(connection, post, session);
                 if (!status.IsOk()) return status;

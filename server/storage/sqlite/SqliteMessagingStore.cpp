@@ -1,11 +1,16 @@
 #include "server/storage/sqlite/SqliteMessagingStore.h"
 
+#include "server/storage/sqlite/SqliteAccountStore.h"
 #include "server/storage/sqlite/SqliteDatabase.h"
 
 namespace server {
 
 Status SqliteMessagingStore::RegisterToken(const std::string& token, const std::string& uid, std::int64_t nowMs) {
     return mDatabase.Write([&](SqliteConnection& connection) {
+        if (!uid.empty()) {
+            Status owned = SqliteAccountStore::RequireAccount(connection, uid);
+            if (!owned.IsOk()) return owned;
+        }
         SqliteStatement statement = connection.Prepare(
             "INSERT INTO messaging_token (token, uid, created_ms, last_seen_ms) VALUES (?, ?, ?, ?) "
             "ON CONFLICT (token) DO UPDATE SET uid = excluded.uid, last_seen_ms = excluded.last_seen_ms");

@@ -23,6 +23,11 @@ CREATE UNIQUE INDEX IF NOT EXISTS account_device ON account (device_id) WHERE de
 CREATE UNIQUE INDEX IF NOT EXISTS account_provider ON account (kind, provider_subject)
     WHERE provider_subject IS NOT NULL;
 
+CREATE TABLE IF NOT EXISTS device_release (
+    device_id TEXT PRIMARY KEY,
+    secret_hash TEXT NOT NULL
+) WITHOUT ROWID;
+
 CREATE TABLE IF NOT EXISTS session (
     id TEXT PRIMARY KEY,
     uid TEXT NOT NULL,

@@ -75,7 +75,8 @@ TEST(ConfigProtocolTest, HelpNamesEveryDefaultAndWarnsOfDevelopmentSignIn) {
     for (const char* expected :
          {"config set KEY VALUE", "default 127.0.0.1:8080", "default tarvelo.db",
           "default the database path + \"-keys\"", "default 0 (one per core, at least 8)", "0 for no limit, default 50",
-          "at once, default 100", "(logged by default)", "WARNING: --dev-signin lets anyone sign in as any account"}) {
+          "at once, default 100", "(logged by default)",
+          "--dev-signin           off by default. WARNING: lets anyone sign in as any account"}) {
         EXPECT_NE(out.find(expected), std::string::npos) << expected << " in:\n" << out;
     }
 }

@@ -2,6 +2,9 @@
 // "Apple" accounts, refresh rotation and sign-out.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "server/api/Cli.h"
 #include "server/auth/DevIdentityProvider.h"
 #include "tests/server/api/TestServer.h"
 
@@ -49,6 +52,66 @@ TEST_F(SignInTest, AnonymousAccountIsBoundToTheDeviceAndItsSecret) {
     const Reply refused = mServer.Post("/v1/auth/anonymous", wrongSecret);
     EXPECT_EQ(refused.status, 403);
     EXPECT_EQ(refused.ErrorStatus(), "PERMISSION_DENIED");
+}
+
+Reply SignInDevice(TestServer& server, const std::string& device, const std::string& secret) {
+    Value body = Value::MakeObject();
+    body.Set("deviceId", device);
+    body.Set("deviceSecret", secret);
+    return server.Post("/v1/auth/anonymous", body);
+}
+
+// Device ids are public (they key the boards): after a deletion, anyone who saw one could bind it and
+// lock the real device out. Only the device's own secret takes its id again.
+TEST_F(SignInTest, ADeletedAccountsDeviceIdGoesOnlyToItsOwnDevice) {
+    const std::string device = TestServer::NewDeviceId();
+    const Player first = mServer.SignInAnonymous(device, "secret-of-the-device-1");
+    Value deletion = Value::MakeObject();
+    deletion.Set("userId", first.uid);
+    ASSERT_EQ(mServer.Call("pqTpPGK5BFiaEWEiGwQecORq", deletion, first.accessToken).status, 200);
+
+    const Reply stranger = SignInDevice(mServer, device, "a-stranger-who-saw-the-id");
+    EXPECT_EQ(stranger.status, 403) << stranger.body;
+    EXPECT_EQ(stranger.ErrorStatus(), "PERMISSION_DENIED");
+
+    const Reply again = SignInDevice(mServer, device, "secret-of-the-device-1");
+    ASSERT_EQ(again.status, 200) << again.body;
+    EXPECT_NE(again.json.Find("user")->Find("uid")->AsString(), first.uid);
+    EXPECT_EQ(SignInDevice(mServer, device, "a-stranger-who-saw-the-id").status, 403);
+}
+
+// A device locked out of its id (bound to a secret it does not hold) gets it back through the operator;
+// the account and its player id stay.
+TEST_F(SignInTest, AnOperatorUnbindsADeviceAndItsNextSignInBindsIt) {
+    auto unbind = [this](const std::string& device, std::string* out = nullptr) {
+        std::ostringstream outText, errText;
+        const int code = Cli::Run({"device", "unbind", device, "--db", mServer.Options().databasePath}, outText,
+                                  errText, [](Server&) {});
+        if (out) *out = outText.str() + errText.str();
+        return code;
+    };
+    const std::string device = TestServer::NewDeviceId();
+    const Player squatter = mServer.SignInAnonymous(device, "the-squatters-secret-1");
+    ASSERT_EQ(SignInDevice(mServer, device, "the-real-devices-secret").status, 403);
+
+    std::string said;
+    ASSERT_EQ(unbind(device, &said), 0) << said;
+    EXPECT_NE(said.find("unbound"), std::string::npos) << said;
+    const Reply real = SignInDevice(mServer, device, "the-real-devices-secret");
+    ASSERT_EQ(real.status, 200) << real.body;
+    EXPECT_EQ(real.json.Find("user")->Find("uid")->AsString(), squatter.uid);
+    EXPECT_EQ(SignInDevice(mServer, device, "the-squatters-secret-1").status, 403);
+
+    // A deleted account's id is unbound the same way, and an id bound to nothing is an error.
+    const std::string deleted = TestServer::NewDeviceId();
+    const Player gone = mServer.SignInAnonymous(deleted, "secret-of-the-gone-one");
+    Value deletion = Value::MakeObject();
+    deletion.Set("userId", gone.uid);
+    ASSERT_EQ(mServer.Call("pqTpPGK5BFiaEWEiGwQecORq", deletion, gone.accessToken).status, 200);
+    ASSERT_EQ(unbind(deleted), 0);
+    EXPECT_EQ(SignInDevice(mServer, deleted, "a-new-owners-secret-1").status, 200);
+    EXPECT_EQ(unbind(TestServer::NewDeviceId(), &said), 1);
+    EXPECT_NE(said.find("is bound"), std::string::npos) << said;
 }
 
 TEST_F(SignInTest, DevelopmentProviderSignsInNewGoogleAndAppleAccounts) {

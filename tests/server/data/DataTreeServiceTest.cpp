@@ -20,6 +20,8 @@ protected:
         mPlayer.uid = "uidOfThePlayer";
         mPlayer.kind = AccountKind::Anonymous;
         mPlayer.deviceId = "0123456789abcdef";
+        // A node is written only for an account that exists.
+        ASSERT_TRUE(mDatabase.Storage().Accounts().Create(mPlayer).IsOk());
     }
 
     std::string Read(const std::string& path) {

@@ -38,7 +38,7 @@ TEST(SqliteStorageTest, DeleteAccountRemovesEverythingOfThatPlayerOnly) {
         ASSERT_TRUE(storage.Accounts().CreateSession({"s-" + account.uid, account.uid, "h-" + account.uid, 0, 100}).IsOk());
         ASSERT_TRUE(storage.Leaderboards().Post({account.PlayerId(), "n", "", 3, 1, {{0, 1}, {2, 1}}}).IsOk());
         ASSERT_TRUE(storage.DataTree()
-                        .Update("UserData/" + account.PlayerId(),
+                        .Update("UserData/" + account.PlayerId(), account.uid,
                                 [](std::optional<std::string>& node) {
                                     node = "{\"Meta\":1}";
                                     return Status::Ok();
@@ -62,6 +62,37 @@ TEST(SqliteStorageTest, DeleteAccountRemovesEverythingOfThatPlayerOnly) {
     EXPECT_TRUE(storage.Accounts().FindLiveAccount(bob.uid, "s-" + bob.uid, 1));
     EXPECT_TRUE(storage.DataTree().Read("UserData/" + bob.PlayerId()).Value());
     EXPECT_EQ(storage.Messaging().TakePending("t-" + bob.uid, 10).Value().size(), 1u);
+}
+
+// What a request signed in before the deletion still tries to write after it: each is refused and leaves nothing.
+TEST(SqliteStorageTest, WritesForADeletedAccountAreRefused) {
+    TempDatabase database;
+    ASSERT_TRUE(database.Open());
+    Storage& storage = database.Storage();
+    const Account alice = Anonymous("uidAlice", "aaaa0000aaaa0000");
+    ASSERT_TRUE(storage.Accounts().Create(alice).IsOk());
+    ASSERT_TRUE(storage.DeleteAccount(alice).IsOk());
+
+    ScorePost post{alice.PlayerId(), "n", "", 3, 1, {{0, 1}}};
+    post.ownerUid = alice.uid;
+    EXPECT_EQ(storage.Leaderboards().Post(post).Code(), StatusCode::Unauthenticated);
+    EXPECT_EQ(storage.Leaderboards().PostMany({post}).Code(), StatusCode::Unauthenticated);
+    const Status written =
+        storage.DataTree().Update("UserData/" + alice.PlayerId(), alice.uid, [](std::optional<std::string>& node) {
+            node = "{\"Meta\":1}";
+            return Status::Ok();
+        });
+    EXPECT_EQ(written.Code(), StatusCode::Unauthenticated);
+    EXPECT_EQ(storage.Messaging().RegisterToken("t-alice", alice.uid, 0).Code(), StatusCode::Unauthenticated);
+    EXPECT_EQ(storage.Accounts().CreateSession({"s-alice", alice.uid, "h-alice", 0, 100}).Code(),
+              StatusCode::Unauthenticated);
+
+    EXPECT_FALSE(storage.Leaderboards().Rank({0, 1}, alice.PlayerId()).Value().hasEntry);
+    EXPECT_FALSE(storage.DataTree().Read("UserData/" + alice.PlayerId()).Value());
+    EXPECT_FALSE(storage.Messaging().HasToken("t-alice").Value());
+    EXPECT_FALSE(storage.Accounts().FindSessionByRefreshHash("h-alice"));
+    // Messaging before sign-in has no account to check.
+    EXPECT_TRUE(storage.Messaging().RegisterToken("t-nobody", "", 0).IsOk());
 }
 
 int ModeOf(const std::string& path) {
@@ -121,6 +152,7 @@ TEST(SqliteStorageTest, RefreshRotationHasOneWinner) {
     TempDatabase database;
     ASSERT_TRUE(database.Open());
     AccountStore& accounts = database.Storage().Accounts();
+    ASSERT_TRUE(accounts.Create(Anonymous("u", "0000aaaa0000aaaa")).IsOk());
     ASSERT_TRUE(accounts.CreateSession({"s", "u", "old", 0, 100}).IsOk());
     EXPECT_TRUE(accounts.RotateRefresh("s", "old", "new1", 200).Value());
     EXPECT_FALSE(accounts.RotateRefresh("s", "old", "new2", 200).Value());
@@ -134,6 +166,7 @@ TEST(SqliteStorageTest, RotationRemembersTheNewestReplacedTokens) {
     TempDatabase database;
     ASSERT_TRUE(database.Open());
     AccountStore& accounts = database.Storage().Accounts();
+    ASSERT_TRUE(accounts.Create(Anonymous("u", "0000aaaa0000aaaa")).IsOk());
     ASSERT_TRUE(accounts.CreateSession({"s", "u", "h0", 0, 100}).IsOk());
     ASSERT_TRUE(accounts.CreateSession({"t", "u", "other0", 0, 100}).IsOk());
     ASSERT_TRUE(accounts.RotateRefresh("t", "other0", "other1", 200).Value());
