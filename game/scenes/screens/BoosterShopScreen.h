@@ -16,10 +16,14 @@ T* BuildBoosterShop(const std::string& name, engine::SceneObject* root, const st
     T* popup = MakeScreen<T>(name, root, StateManager::kPopupSortingOrder);
     engine::Ref<T> self = popup;
     engine::SceneObject* panel = PopupFrame(*popup, title);
-    popup->CoinValue = Label("CoinValue", panel, {0.5f, 1.0f}, {0.0f, -230.0f}, {600.0f, 90.0f}, kLabelFontSize, "0");
-    MakeButton("Buy", panel, {0.5f, 0.5f}, {0.0f, -100.0f}, kButtonSize, "BUY 3", OnTap(self, &T::OnBuyClicked));
-    MakeButton("Shop", panel, {0.5f, 0.0f}, {200.0f, 110.0f}, kButtonSize, "SHOP", OnTap(self, &T::OnShopClicked));
-    MakeButton("Close", panel, {0.5f, 0.0f}, {-200.0f, 110.0f}, kButtonSize, "CLOSE", OnTap(self, &T::OnCloseClicked));
+    popup->CoinValue = Label("CoinValue", panel, {0.5f, 1.0f}, {0.0f, -250.0f}, {600.0f, 90.0f}, type::kHeading, "0",
+                             palette::kInkGold);
+    MakeButton("Buy", panel, {0.5f, 0.5f}, {0.0f, -100.0f}, kWideButtonSize, "BUY 3", OnTap(self, &T::OnBuyClicked),
+               ButtonKind::Coin);
+    MakeButton("Shop", panel, {0.5f, 0.0f}, {200.0f, kFootY}, kButtonSize, "SHOP", OnTap(self, &T::OnShopClicked),
+               ButtonKind::Secondary);
+    MakeButton("Close", panel, {0.5f, 0.0f}, {-200.0f, kFootY}, kButtonSize, "CLOSE", OnTap(self, &T::OnCloseClicked),
+               ButtonKind::Secondary);
     return popup;
 }
 
