@@ -93,7 +93,8 @@ ui::Button* MakeButton(const std::string& name, SceneObject* parent, Vector2 anc
     const float iconSide = size.y * 0.55f;
     if (hasIcon) {
         const float x = caption.empty() ? 0.0f : -size.x * 0.5f + space::kPadding * 0.5f + iconSide * 0.5f;
-        AddImage(Place("Icon", object, {0.5f, 0.5f}, {x, 0.0f}, {iconSide, iconSide}), style.ink, false, style.icon);
+        AddImage(Place("Icon", object, {0.5f, 0.5f}, {x, 0.0f}, {iconSide, iconSide}), style.iconTint, false,
+                 style.icon);
     }
     if (!caption.empty()) {
         // With an icon the caption centres in the room right of it.

@@ -22,9 +22,12 @@ ButtonStyle StyleOf(ButtonKind kind) {
     switch (kind) {
         case ButtonKind::Primary: return {engine::Color::FromBytes(20, 116, 48), palette::kInk};
         case ButtonKind::Secondary: return {engine::Color::FromBytes(38, 92, 196), palette::kInk};
-        case ButtonKind::Coin: return {engine::Color::FromBytes(170, 70, 0), palette::kInk, kButtonSprite, "coin"};
-        case ButtonKind::Video: return {engine::Color::FromBytes(118, 58, 196), palette::kInk, kButtonSprite, "video"};
-        case ButtonKind::Close: return {engine::Color::FromBytes(196, 40, 52), palette::kInk, kRoundSprite, "close"};
+        case ButtonKind::Coin:
+            return {engine::Color::FromBytes(170, 70, 0), palette::kInk, kButtonSprite, "coin", palette::kCoin};
+        case ButtonKind::Video:
+            return {engine::Color::FromBytes(118, 58, 196), palette::kInk, kButtonSprite, "video", palette::kInk};
+        case ButtonKind::Close:
+            return {engine::Color::FromBytes(196, 40, 52), palette::kInk, kRoundSprite, "close", palette::kInk};
     }
     return {palette::kPanelInset, palette::kInk};
 }

@@ -71,6 +71,8 @@ struct ButtonStyle {
     const char* sprite = kButtonSprite;
     // The icon before the caption (or alone, for Close); empty for none.
     const char* icon = "";
+    // The icon's tint: the ink, or the coin's own gold.
+    engine::Color iconTint = palette::kInk;
 };
 
 ButtonStyle StyleOf(ButtonKind kind);

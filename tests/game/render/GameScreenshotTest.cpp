@@ -8,6 +8,7 @@
 // 0.5 % of the pixels, for llvmpipe's per-CPU rounding of edge and glyph pixels.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "game/gameplay/Block.h"
 #include "game/gameplay/GameManager.h"
 #include "game/look/ArenaLook.h"
+#include "game/screens/StateManager.h"
 #include "tests/engine/render/GoldenImage.h"
 #include "tests/engine/render/OffscreenGl.h"
 #include "tests/game/HeadlessGame.h"
@@ -238,6 +240,23 @@ TEST_P(GameScreenshotTest, OpeningMergeBoostersWarningAndHudMatchTheirStoredImag
         game->StepSeconds(0.8);
         ASSERT_TRUE(game->IsShowing("Pause"));
         ExpectMatchesGolden("pause");
+    }
+    // The other pop-ups of play, each opened over the same arena as the game opens it.
+    for (const char* popup : {"Continue", "Terminate", "ShopBoom"}) {
+        SCOPED_TRACE(popup);
+        Saved saved;
+        saved.score = 900.0;
+        saved.currentNumIndex = 2;
+        saved.highestIndex = 9;
+        saved.blocks = {{-1.0f, 0.5f, 4.5f, 5}, {1.2f, 0.5f, 6.5f, 8}};
+        StartAndPlay(&saved);
+        ASSERT_TRUE(game->WaitUntilArmed());
+        StateManager::I().LoadPopup(popup, true);
+        game->StepSeconds(0.8);
+        ASSERT_TRUE(game->IsShowing(popup));
+        std::string name = popup;
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        ExpectMatchesGolden(name);
     }
 }
 
