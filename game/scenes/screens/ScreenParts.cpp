@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/gameplay/BlockUI3D.h"
 #include "game/screens/GButton.h"
+#include "game/screens/GButtonRealShadowHelper.h"
 #include "game/screens/GameState.h"
 
 namespace game::screens {
@@ -46,10 +47,11 @@ ui::Image* AddImage(SceneObject* object, engine::Color color, bool takesHits, co
     return image;
 }
 
-void AddShadow(SceneObject* object) {
+ui::Shadow* AddShadow(SceneObject* object) {
     ui::Shadow* shadow = object->AddComponent<ui::Shadow>();
     shadow->SetEffectDistance(space::kShadowOffset);
     shadow->SetEffectColor(palette::kShadow);
+    return shadow;
 }
 
 ui::Text* Label(const std::string& name, SceneObject* parent, Vector2 anchor, Vector2 position, Vector2 size,
@@ -71,13 +73,14 @@ ui::Button* ButtonFace(const std::string& name, SceneObject* parent, Vector2 anc
                        const ButtonStyle& style, std::function<void()> onClick) {
     SceneObject* object = Place(name, parent, anchor, position, size);
     AddImage(object, style.face, true, style.sprite);
-    AddShadow(object);
+    ui::Shadow* shadow = AddShadow(object);
     ui::Button* button = object->AddComponent<ui::Button>();
     ui::Selectable::ColorBlock shades;
     shades.pressed = Shaded(engine::Color::White(), kPressedShade);
     shades.disabled = Shaded(engine::Color::White(), kDisabledShade);
     button->SetColors(shades);
     object->AddComponent<GButton>();
+    object->AddComponent<GButtonRealShadowHelper>()->shadow = shadow;
     if (onClick) button->OnClick().AddListener(std::move(onClick));
     return button;
 }

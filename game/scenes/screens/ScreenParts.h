@@ -20,6 +20,7 @@ namespace engine::ui {
 class Button;
 class Canvas;
 class Image;
+class Shadow;
 class Text;
 }  // namespace engine::ui
 
@@ -40,7 +41,7 @@ engine::ui::Image* AddImage(engine::SceneObject* object, engine::Color color, bo
                             const std::string& sprite = {});
 
 // A drop shadow under the graphic on `object`, the style's offset and darkness.
-void AddShadow(engine::SceneObject* object);
+engine::ui::Shadow* AddShadow(engine::SceneObject* object);
 
 // A centred label that lets touches through, in `ink` (the panels' white unless told).
 engine::ui::Text* Label(const std::string& name, engine::SceneObject* parent, engine::Vector2 anchor,
@@ -48,9 +49,9 @@ engine::ui::Text* Label(const std::string& name, engine::SceneObject* parent, en
                         engine::Color ink = palette::kInk);
 
 // A button of the style's `kind`: its rounded face with a shadow, the kind's icon before the caption, the
-// pressed and disabled shades and the press feedback (GButton). An empty onClick leaves the button without
-// an action (the compliment's video, until its screen gives it one); an empty caption leaves it without a
-// label.
+// pressed and disabled shades and the press feedback (GButton; the shadow goes while it is held). An empty onClick
+// leaves the button without an action (the compliment's video, until its screen gives it one); an empty caption leaves
+// it without a label.
 engine::ui::Button* MakeButton(const std::string& name, engine::SceneObject* parent, engine::Vector2 anchor,
                                engine::Vector2 position, engine::Vector2 size, const std::string& caption,
                                std::function<void()> onClick, ButtonKind kind = ButtonKind::Primary);
