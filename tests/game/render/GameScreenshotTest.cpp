@@ -242,7 +242,7 @@ TEST_P(GameScreenshotTest, OpeningMergeBoostersWarningAndHudMatchTheirStoredImag
         ExpectMatchesGolden("pause");
     }
     // The other pop-ups of play, each opened over the same arena as the game opens it.
-    for (const char* popup : {"Continue", "Terminate", "ShopBoom"}) {
+    for (const char* popup : {"Continue", "Terminate", "ShopBoom", "ShopRainbow"}) {
         SCOPED_TRACE(popup);
         Saved saved;
         saved.score = 900.0;
