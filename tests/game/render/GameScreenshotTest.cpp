@@ -242,7 +242,7 @@ TEST_P(GameScreenshotTest, OpeningMergeBoostersWarningAndHudMatchTheirStoredImag
         ExpectMatchesGolden("pause");
     }
     // The other pop-ups of play, each opened over the same arena as the game opens it.
-    for (const char* popup : {"Continue", "Terminate", "ShopBoom", "ShopRainbow"}) {
+    for (const char* popup : {"Continue", "Terminate", "ShopBoom", "ShopRainbow", "GameOver", "Compliment", "Home"}) {
         SCOPED_TRACE(popup);
         Saved saved;
         saved.score = 900.0;
@@ -251,7 +251,11 @@ TEST_P(GameScreenshotTest, OpeningMergeBoostersWarningAndHudMatchTheirStoredImag
         saved.blocks = {{-1.0f, 0.5f, 4.5f, 5}, {1.2f, 0.5f, 6.5f, 8}};
         StartAndPlay(&saved);
         ASSERT_TRUE(game->WaitUntilArmed());
-        StateManager::I().LoadPopup(popup, true);
+        if (std::string(popup) == "Compliment") {
+            StateManager::I().LoadCompliment(9, true);
+        } else {
+            StateManager::I().LoadPopup(popup, true);
+        }
         game->StepSeconds(0.8);
         ASSERT_TRUE(game->IsShowing(popup));
         std::string name = popup;
