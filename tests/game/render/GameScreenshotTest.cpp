@@ -227,6 +227,9 @@ TEST_P(GameScreenshotTest, OpeningMergeBoostersWarningAndHudMatchTheirStoredImag
         }
         ExpectMatchesGolden("booster_armed");
     }
+}
+
+TEST_P(GameScreenshotTest, PopupsOverTheArenaMatchTheirStoredImages) {
     {
         SCOPED_TRACE("the pause pop-up over the arena");
         Saved saved;
