@@ -71,9 +71,10 @@ inline constexpr engine::Vector3 kSpriteWarningScale{kLaneInnerWidth, 1.0f, 3.0f
 inline constexpr engine::Color kWarningNormal{1.0f, 1.0f, 1.0f, 0.18f};
 inline constexpr engine::Color kWarningRed{0.95f, 0.16f, 0.16f, 0.75f};
 
-// Where the booster buttons are placed over the arena: either side of the launch point.
-inline constexpr engine::Vector3 kBoomWorld{-2.0f, kFloorTop, -3.8f};
-inline constexpr engine::Vector3 kRainbowWorld{2.0f, kFloorTop, -3.8f};
+// Where the booster buttons are placed over the arena: either side of the launch point and in front of it,
+// so they show below the lane's front edge, clear of the waiting cube wherever it is dragged.
+inline constexpr engine::Vector3 kBoomWorld{-2.0f, kFloorTop, -4.6f};
+inline constexpr engine::Vector3 kRainbowWorld{2.0f, kFloorTop, -4.6f};
 
 // The camera: behind and above the launch point, pitched down the lane. Degrees.
 inline constexpr engine::Vector3 kCameraPosition{0.0f, 7.0f, -10.5f};

@@ -83,6 +83,8 @@ void StateGame::Start() {
     SetShown(RainbowCamera, false);
     tutMovePartOriginalAnchorPos = ExtensionMethodsUi::AnchoredPosition(TutMovePart.Get());
     SetShown(TutParent, false);
+    // Under the home screen, before any game starts, a returning player already sees their best.
+    ShowBest();
 }
 
 void StateGame::OnEnter(bool /*isAnim*/) { UpdateBoosterQuantity(); }
@@ -94,6 +96,10 @@ void StateGame::OnKeyBack() {}
 void StateGame::OnStartNewGame() {
     UpdateBoosterQuantity();
     UpdateScoreText();
+    ShowBest();
+}
+
+void StateGame::ShowBest() {
     const double best = GameData::GetHighestScore();
     if (engine::ui::Text* label = Best.Get()) {
         label->GetSceneObject().SetActive(best != 0.0);

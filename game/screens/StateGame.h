@@ -91,7 +91,7 @@ public:
     void OnBlackBlockClick();
     void OnBoosterTutCloseClicked();
 
-    // First frame: remembers the coin panel's and the overlay card's places, hides both.
+    // First frame: remembers the coin panel's and the overlay card's places, hides both, shows the best.
     void Start() override;
 
     // Seconds of the score count and of the coin count.
@@ -105,6 +105,8 @@ private:
     engine::Task C_UpdateScore(double target);
     engine::Task C_CoinBurst(int volume);
     void ShowTut(engine::SceneObject* part, engine::SceneObject* camera);
+    // "BEST: " and the stored best score, or nothing while it is 0.
+    void ShowBest();
     void LaunchCoin(int i);
     void OnLeaderboardAfterAd();
 

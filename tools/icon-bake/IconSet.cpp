@@ -66,6 +66,21 @@ void Waves(Canvas& c) {
     }
 }
 
+// A veil for behind a card at the top of the screen: dark enough there to set the card off, clear from 40 %
+// of the height down, so the lane and the waiting cube stay in sight. Stretched over the screen.
+void Scrim(Canvas& c) {
+    constexpr float kFullTo = 0.18f;  // share of the height at full strength, from the top
+    constexpr float kClearAt = 0.4f;  // share of the height from which it is clear
+    constexpr float kStrength = 0.6f;
+    for (int y = 0; y < c.Height(); ++y) {
+        const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(c.Height());
+        float t = (kClearAt - v) / (kClearAt - kFullTo);
+        t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+        const float alpha = kStrength * t * t * (3.0f - 2.0f * t);
+        for (int x = 0; x < c.Width(); ++x) c.Set(x, y, {1.0f, 1.0f, 1.0f, alpha});
+    }
+}
+
 std::vector<Recipe> Recipes() {
     return {
         {"coin", [](Canvas& c, _TTF_Font* f, bool& ok) { Medal(c, f, Grey(0.86f), Grey(1.0f), Grey(0.66f), ok); }},
@@ -145,6 +160,7 @@ std::vector<Recipe> Recipes() {
              c.Ring(kC, kC, 52.0f, 62.0f, {0.82f, 0.52f, 0.27f, 1});
          }},
         {"AvatarMaskDefault", [](Canvas& c, _TTF_Font*, bool&) { c.Ring(kC, kC, 54.0f, 62.0f, kWhite); }},
+        {"Scrim", [](Canvas& c, _TTF_Font*, bool&) { Scrim(c); }},
     };
 }
 

@@ -17,9 +17,10 @@ StateCompliment* BuildCompliment(SceneObject* root) {
     engine::Ref<StateCompliment> self = popup;
     SceneObject* panel = PopupFrame(*popup, "AMAZING!");
     popup->BlockUI3D = CubePreview("BlockUI3D", panel, {0.0f, 80.0f});
-    popup->VideoReward = MakeButton("VideoReward", panel, {0.5f, 0.0f}, {200.0f, 140.0f}, kButtonSize, "x8 VIDEO", {});
-    MakeButton("NoThanks", panel, {0.5f, 0.0f}, {-200.0f, 140.0f}, kButtonSize, "NO THANKS",
-               OnTap(self, &StateCompliment::OnNoThanksClicked));
+    popup->VideoReward = MakeButton("VideoReward", panel, {0.5f, 0.0f}, {200.0f, kFootY}, kButtonSize, "x8 VIDEO", {},
+                                    ButtonKind::Video);
+    MakeButton("NoThanks", panel, {0.5f, 0.0f}, {-200.0f, kFootY}, kButtonSize, "NO THANKS",
+               OnTap(self, &StateCompliment::OnNoThanksClicked), ButtonKind::Secondary);
     return popup;
 }
 

@@ -12,7 +12,7 @@ const engine::Prefab& FlyingCoinPrefab() {
     static const engine::Prefab prefab("FlyingCoin", [](engine::World& world) {
         engine::SceneObject* coin = engine::ui::CreateUIObject(world, "FlyingCoin");
         engine::ui::RectTransform::Of(*coin)->SetSizeDelta(screens::kCoinIconSize);
-        screens::AddImage(coin, screens::kCoinColor, false, "coin");
+        screens::AddImage(coin, screens::palette::kCoin, false, "coin");
         return coin;
     });
     return prefab;

@@ -15,12 +15,14 @@ StateGameOver* BuildGameOver(SceneObject* root) {
     auto* popup = MakeScreen<StateGameOver>("GameOver", root, StateManager::kPopupSortingOrder);
     engine::Ref<StateGameOver> self = popup;
     SceneObject* panel = PopupFrame(*popup, "GAME OVER");
-    popup->Score = Label("Score", panel, {0.5f, 0.5f}, {0.0f, 200.0f}, {800.0f, 140.0f}, 110, "0");
-    popup->Best = Label("Best", panel, {0.5f, 0.5f}, {0.0f, 60.0f}, {800.0f, 90.0f}, kLabelFontSize, "BEST: 0");
-    MakeButton("Restart", panel, {0.5f, 0.0f}, {-200.0f, 140.0f}, kButtonSize, "RESTART",
+    popup->Score =
+        Label("Score", panel, {0.5f, 0.5f}, {0.0f, 200.0f}, {800.0f, 140.0f}, type::kDisplay, "0", palette::kInkGold);
+    popup->Best =
+        Label("Best", panel, {0.5f, 0.5f}, {0.0f, 60.0f}, {800.0f, 90.0f}, type::kBody, "BEST: 0", palette::kInkMuted);
+    MakeButton("Restart", panel, {0.5f, 0.0f}, {-200.0f, kFootY}, kButtonSize, "RESTART",
                OnTap(self, &StateGameOver::OnRestartClicked));
-    MakeButton("Home", panel, {0.5f, 0.0f}, {200.0f, 140.0f}, kButtonSize, "HOME",
-               OnTap(self, &StateGameOver::OnHomeClicked));
+    MakeButton("Home", panel, {0.5f, 0.0f}, {200.0f, kFootY}, kButtonSize, "HOME",
+               OnTap(self, &StateGameOver::OnHomeClicked), ButtonKind::Secondary);
     return popup;
 }
 

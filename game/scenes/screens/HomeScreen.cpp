@@ -13,7 +13,7 @@ using engine::SceneObject;
 StateHome* BuildHome(SceneObject* root) {
     auto* popup = MakeScreen<StateHome>("Home", root, StateManager::kPopupSortingOrder);
     engine::Ref<StateHome> self = popup;
-    MakeButton("Play", PopupFrame(*popup, "TARVELO"), {0.5f, 0.5f}, {}, kButtonSize, "PLAY",
+    MakeButton("Play", PopupFrame(*popup, "TARVELO"), {0.5f, 0.5f}, {}, kWideButtonSize, "PLAY",
                OnTap(self, &StateHome::OnPlayClick));
     return popup;
 }

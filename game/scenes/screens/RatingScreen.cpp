@@ -13,8 +13,8 @@ using engine::SceneObject;
 StateRating* BuildRating(SceneObject* root) {
     auto* popup = MakeScreen<StateRating>("Rating", root, StateManager::kPopupSortingOrder);
     engine::Ref<StateRating> self = popup;
-    MakeButton("Later", PopupFrame(*popup, "ENJOYING TARVELO?"), {0.5f, 0.0f}, {0.0f, 140.0f}, kButtonSize, "LATER",
-               OnTap(self, &StateRating::OnLaterClicked));
+    MakeButton("Later", PopupFrame(*popup, "ENJOYING TARVELO?"), {0.5f, 0.0f}, {0.0f, kFootY}, kButtonSize, "LATER",
+               OnTap(self, &StateRating::OnLaterClicked), ButtonKind::Secondary);
     return popup;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The parts every screen is built from: placed and stretched UI objects, images, labels, buttons, a
-// screen's root, a pop-up's frame, a cube preview, and the tap guard that keeps a screen's controls quiet
-// while it is not fully shown. Looks are rough, in canvas units of the 1080 x 1920 portrait reference;
-// the screens issue gives the final ones.
+// The parts every screen is built from: placed and stretched UI objects, images, labels, buttons of the
+// style's kinds, icon buttons, a screen's root, a pop-up's frame, a cube preview, and the tap guard that
+// keeps a screen's controls quiet while it is not fully shown. Canvas units of the 1080 x 1920 portrait
+// reference; colours and sizes come from ScreenStyle.
 #include <functional>
 #include <string>
 
@@ -10,14 +10,17 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Vector2.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "game/scenes/screens/ScreenStyle.h"
 #include "game/screens/StateManager.h"
 
 namespace engine::ui {
 class Button;
 class Canvas;
 class Image;
+class Shadow;
 class Text;
 }  // namespace engine::ui
 
@@ -28,18 +31,6 @@ class GameState;
 
 namespace game::screens {
 
-inline constexpr engine::Vector2 kPanelSize{900.0f, 1100.0f};
-inline constexpr engine::Vector2 kButtonSize{360.0f, 120.0f};
-inline constexpr engine::Vector2 kIconButtonSize{140.0f, 140.0f};
-inline constexpr engine::Vector2 kCoinIconSize{80.0f, 80.0f};
-inline constexpr int kTitleFontSize = 72;
-inline constexpr int kLabelFontSize = 56;
-inline constexpr int kButtonFontSize = 44;
-inline constexpr engine::Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
-inline constexpr engine::Color kPanelColor = engine::Color::FromBytes(40, 44, 70);
-inline constexpr engine::Color kButtonColor = engine::Color::FromBytes(90, 170, 90);
-inline constexpr engine::Color kCoinColor = engine::Color::FromBytes(250, 200, 40);
-
 // A UI object pinned at `anchor` of its parent (0..1), its centre `position` away from it.
 engine::SceneObject* Place(const std::string& name, engine::SceneObject* parent, engine::Vector2 anchor,
                            engine::Vector2 position, engine::Vector2 size);
@@ -49,23 +40,36 @@ engine::SceneObject* Stretch(const std::string& name, engine::SceneObject* paren
 engine::ui::Image* AddImage(engine::SceneObject* object, engine::Color color, bool takesHits,
                             const std::string& sprite = {});
 
-// A centred label that lets touches through.
-engine::ui::Text* Label(const std::string& name, engine::SceneObject* parent, engine::Vector2 anchor,
-                        engine::Vector2 position, engine::Vector2 size, int fontSize, const std::string& text);
+// A drop shadow under the graphic on `object`, the style's offset and darkness.
+engine::ui::Shadow* AddShadow(engine::SceneObject* object);
 
-// An empty onClick leaves the button without an action (the compliment's video, until its screen
-// gives it one); an empty caption leaves it without a label.
+// A centred label that lets touches through, in `ink` (the panels' white unless told).
+engine::ui::Text* Label(const std::string& name, engine::SceneObject* parent, engine::Vector2 anchor,
+                        engine::Vector2 position, engine::Vector2 size, int fontSize, const std::string& text,
+                        engine::Color ink = palette::kInk);
+
+// A button of the style's `kind`: its rounded face with a shadow, the kind's icon before the caption, the
+// pressed and disabled shades and the press feedback (GButton; the shadow goes while it is held). An empty onClick
+// leaves the button without an action (the compliment's video, until its screen gives it one); an empty caption leaves
+// it without a label.
 engine::ui::Button* MakeButton(const std::string& name, engine::SceneObject* parent, engine::Vector2 anchor,
                                engine::Vector2 position, engine::Vector2 size, const std::string& caption,
-                               std::function<void()> onClick);
+                               std::function<void()> onClick, ButtonKind kind = ButtonKind::Primary);
+
+// A square button of the style's `kind` showing the icon sprite `icon` alone.
+engine::ui::Button* IconButton(const std::string& name, engine::SceneObject* parent, engine::Vector2 anchor,
+                               engine::Vector2 position, engine::Vector2 size, const std::string& icon,
+                               std::function<void()> onClick, ButtonKind kind = ButtonKind::Secondary);
 
 engine::ui::Canvas* AddCanvas(engine::SceneObject* object, int sortingOrder);
 
-// A screen's root: its canvas, the group faded on enter and exit, and the screen component.
+// A screen's root: its canvas, the group faded on enter and exit, and the screen component. The canvas
+// starts off: the scene is drawn once before anything in it starts, and only the screen manager's first
+// frame decides what shows (the HUD and "Home"), so that first drawing shows no pop-up.
 template <class T>
 T* MakeScreen(const std::string& name, engine::SceneObject* root, int sortingOrder) {
     engine::SceneObject* object = engine::ui::CreateUIObject(name, root);
-    AddCanvas(object, sortingOrder);
+    AddCanvas(object, sortingOrder)->SetEnabled(false);
     engine::ui::CanvasGroup* group = object->AddComponent<engine::ui::CanvasGroup>();
     T* screen = object->AddComponent<T>();
     screen->_canvasGroup = group;
@@ -79,7 +83,7 @@ engine::SceneObject* PopupFrame(GameState& popup, const std::string& title, engi
 // A 3D cube preview for a pop-up, under a parent the pop-up shows and hides.
 BlockUI3D* CubePreview(const std::string& name, engine::SceneObject* panel, engine::Vector2 position);
 
-// The "CLOSE" button at the foot of a pop-up's panel.
+// The "CLOSE" button at the foot of a pop-up's panel (a secondary button).
 void CloseButton(engine::SceneObject* panel, std::function<void()> onClick);
 
 // A control's tap reaches `handler` only while its screen takes input (GameState::TakesInput): taps on

@@ -8,7 +8,7 @@
 namespace game::screens {
 
 StateShopBoom* BuildShopBoom(engine::SceneObject* root) {
-    StateShopBoom* popup = BuildBoosterShop<StateShopBoom>("ShopBoom", root, "BOOM x3: 250");
+    StateShopBoom* popup = BuildBoosterShop<StateShopBoom>("ShopBoom", root, "BOOM x3: 250", "boom");
     popup->CameraBoom = engine::CreateObject("CameraBoom", root);
     popup->CameraBoom->SetActive(false);
     return popup;

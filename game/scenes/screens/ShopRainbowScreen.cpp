@@ -8,7 +8,7 @@
 namespace game::screens {
 
 StateShopRainbow* BuildShopRainbow(engine::SceneObject* root) {
-    StateShopRainbow* popup = BuildBoosterShop<StateShopRainbow>("ShopRainbow", root, "RAINBOW x3: 700");
+    StateShopRainbow* popup = BuildBoosterShop<StateShopRainbow>("ShopRainbow", root, "RAINBOW x3: 700", "rainbow");
     popup->CameraRainbow = engine::CreateObject("CameraRainbow", root);
     popup->CameraRainbow->SetActive(false);
     return popup;

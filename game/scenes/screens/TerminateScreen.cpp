@@ -17,7 +17,7 @@ StateTerminate* BuildTerminate(SceneObject* root) {
     SceneObject* panel = PopupFrame(*popup, "NEW RANGE");
     popup->GrayBlock = CubePreview("GrayBlock", panel, {-200.0f, 60.0f});
     popup->RedBlock = CubePreview("RedBlock", panel, {200.0f, 60.0f});
-    MakeButton("Continue", panel, {0.5f, 0.0f}, {0.0f, 140.0f}, kButtonSize, "CONTINUE",
+    MakeButton("Continue", panel, {0.5f, 0.0f}, {0.0f, kFootY}, kWideButtonSize, "CONTINUE",
                OnTap(self, &StateTerminate::OnContinueClick));
     return popup;
 }

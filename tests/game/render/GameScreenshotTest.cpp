@@ -8,12 +8,15 @@
 // 0.5 % of the pixels, for llvmpipe's per-CPU rounding of edge and glyph pixels.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "engine/core/Color.h"
+#include "engine/core/Vector3.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/SpriteRenderer.h"
@@ -23,6 +26,7 @@
 #include "game/gameplay/Block.h"
 #include "game/gameplay/GameManager.h"
 #include "game/look/ArenaLook.h"
+#include "game/screens/StateManager.h"
 #include "tests/engine/render/GoldenImage.h"
 #include "tests/engine/render/OffscreenGl.h"
 #include "tests/game/HeadlessGame.h"
@@ -200,6 +204,66 @@ TEST_P(GameScreenshotTest, OpeningMergeBoostersWarningAndHudMatchTheirStoredImag
         ASSERT_TRUE(gm.IsDanger());
         ASSERT_TRUE(game->StepUntil([&] { return SameColor(gm.SpriteWarning->GetColor(), gm.WarningRed); }, 120));
         ExpectMatchesGolden("warning_red");
+    }
+    {
+        SCOPED_TRACE("a booster armed: its card over the arena");
+        Saved saved;
+        saved.score = 80.0;
+        saved.currentNumIndex = 1;
+        saved.highestIndex = 7;
+        saved.blocks = {{-1.2f, 0.5f, 5.0f, 4}, {1.3f, 0.5f, 7.0f, 6}};
+        StartAndPlay(&saved);
+        ASSERT_TRUE(game->WaitUntilArmed());
+        ASSERT_TRUE(game->TapButton("Game", "Rainbow"));
+        // The card has slid in and the veil has faded in fully.
+        game->StepSeconds(0.5);
+        const Image shot = renderer->ReadPixels();
+        // The lane floor beside the waiting cube, mid-lane and between the far cubes stays in sight.
+        for (engine::Vector3 floor : {engine::Vector3{1.5f, 0.0f, -2.5f}, engine::Vector3{0.0f, 0.0f, 2.0f},
+                                      engine::Vector3{0.0f, 0.0f, 6.0f}}) {
+            const engine::Vector2 p = game->WorldToScreen(floor.x, floor.y, floor.z);
+            const std::uint8_t* pixel = shot.Pixel(static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y));
+            EXPECT_GT(int(pixel[0]) + pixel[1] + pixel[2], 3 * 110) << "floor at z " << floor.z << " is hidden";
+        }
+        ExpectMatchesGolden("booster_armed");
+    }
+}
+
+TEST_P(GameScreenshotTest, PopupsOverTheArenaMatchTheirStoredImages) {
+    {
+        SCOPED_TRACE("the pause pop-up over the arena");
+        Saved saved;
+        saved.score = 640.0;
+        saved.currentNumIndex = 3;
+        saved.highestIndex = 9;
+        saved.blocks = {{-1.0f, 0.5f, 4.5f, 5}, {1.2f, 0.5f, 6.5f, 8}};
+        StartAndPlay(&saved);
+        ASSERT_TRUE(game->WaitUntilArmed());
+        ASSERT_TRUE(game->TapButton("Game", "Pause"));
+        game->StepSeconds(0.8);
+        ASSERT_TRUE(game->IsShowing("Pause"));
+        ExpectMatchesGolden("pause");
+    }
+    // The other pop-ups of play, each opened over the same arena as the game opens it.
+    for (const char* popup : {"Continue", "Terminate", "ShopBoom", "ShopRainbow", "GameOver", "Compliment", "Home"}) {
+        SCOPED_TRACE(popup);
+        Saved saved;
+        saved.score = 900.0;
+        saved.currentNumIndex = 2;
+        saved.highestIndex = 9;
+        saved.blocks = {{-1.0f, 0.5f, 4.5f, 5}, {1.2f, 0.5f, 6.5f, 8}};
+        StartAndPlay(&saved);
+        ASSERT_TRUE(game->WaitUntilArmed());
+        if (std::string(popup) == "Compliment") {
+            StateManager::I().LoadCompliment(9, true);
+        } else {
+            StateManager::I().LoadPopup(popup, true);
+        }
+        game->StepSeconds(0.8);
+        ASSERT_TRUE(game->IsShowing(popup));
+        std::string name = popup;
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        ExpectMatchesGolden(name);
     }
 }
 
