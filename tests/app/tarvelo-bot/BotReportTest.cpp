@@ -58,6 +58,7 @@ TEST(BotReportTest, ARestartThatLeavesSomethingBehindIsNamed) {
     PlayCounts first;
     first.pooled = {{"Block", 0}, {"MatchEffect", 1}};
     first.sceneObjects = 900;
+    first.sceneTrees = {{"Arena", 600}, {"Canvas", 300}};
     first.tweens = 4;
     first.tasks = 2;
     struct Case {
@@ -87,8 +88,13 @@ TEST(BotReportTest, ARestartThatLeavesSomethingBehindIsNamed) {
              c.pooled.push_back({"ComboEffect", 1});
          },
          "pooled \"ComboEffect\" handed out: 1 after this game, 0 after the first"},
-        {"a scene object left over", [](PlayCounts& c) { c.sceneObjects = 901; },
-         "live scene objects: 901 after this game, 900 after the first"},
+        {"a scene object left over",
+         [](PlayCounts& c) {
+             c.sceneObjects = 903;
+             c.sceneTrees["Canvas"] = 302;
+             c.sceneTrees["Spark"] = 1;
+         },
+         "live scene objects: 903 after this game, 900 after the first (grew: Canvas 300 to 302, Spark 0 to 1)"},
         {"a tween still running", [](PlayCounts& c) { c.tweens = 5; },
          "active tweens: 5 after this game, 4 after the first"},
         {"a frame task still running", [](PlayCounts& c) { c.tasks = 3; },
