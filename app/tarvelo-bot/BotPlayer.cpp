@@ -85,11 +85,13 @@ bool BotPlayer::AtGameStart() {
         mFirstCounts = std::move(now);
         return true;
     }
+    AdmitNewSingletons(mFirstCounts, now);
     std::string grown = GrownSince(mFirstCounts, now);
     for (int frame = 0; !grown.empty() && frame < kSettleFrames; ++frame) {
         if (!Frame()) return false;
-        grown = GrownSince(mFirstCounts,
-                           TakePlayCounts(mHarness.GetEngine().GetWorld(), GameManager::I(), GPoolManager::I()));
+        now = TakePlayCounts(mHarness.GetEngine().GetWorld(), GameManager::I(), GPoolManager::I());
+        AdmitNewSingletons(mFirstCounts, now);
+        grown = GrownSince(mFirstCounts, now);
     }
     return grown.empty() || Fail("a restart left something behind: " + grown);
 }

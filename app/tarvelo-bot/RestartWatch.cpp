@@ -50,6 +50,14 @@ PlayCounts TakePlayCounts(const engine::World& world, const GameManager& gm, con
     return counts;
 }
 
+void AdmitNewSingletons(PlayCounts& first, const PlayCounts& now) {
+    for (const auto& [name, size] : now.sceneTrees) {
+        if (name.rfind("[@", 0) != 0 || first.sceneTrees.count(name) != 0) continue;
+        first.sceneTrees[name] = size;
+        first.sceneObjects += size;
+    }
+}
+
 std::string GrownSince(const PlayCounts& first, const PlayCounts& now) {
     for (const PlayCounts::Pooled& pool : now.pooled) {
         auto before = std::find_if(first.pooled.begin(), first.pooled.end(),

@@ -35,6 +35,11 @@ struct PlayCounts {
 
 PlayCounts TakePlayCounts(const engine::World& world, const GameManager& gm, const GPoolManager& pools);
 
+// A singleton made on demand (a top-level object named "[@" + its class + "]") exists once at most, so the
+// first time it shows up after the first game is no leak: its tree joins `first` as it stands in `now`,
+// and is held to that from then on.
+void AdmitNewSingletons(PlayCounts& first, const PlayCounts& now);
+
 // Empty when no count is above the first game's; else names the first that is, with both counts (for scene
 // objects, the top-level objects whose trees grew too).
 std::string GrownSince(const PlayCounts& first, const PlayCounts& now);

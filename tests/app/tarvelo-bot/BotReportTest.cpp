@@ -107,5 +107,27 @@ TEST(BotReportTest, ARestartThatLeavesSomethingBehindIsNamed) {
     }
 }
 
+// A singleton the game makes the first time it needs it is no leak; a second object under it, or any other
+// new top-level object, is.
+TEST(BotReportTest, ASingletonMadeOnDemandJoinsTheFirstGamesCounts) {
+    PlayCounts first;
+    first.sceneObjects = 10;
+    first.sceneTrees = {{"Canvas", 10}};
+    PlayCounts now = first;
+    now.sceneObjects = 11;
+    now.sceneTrees["[@TrackingManager]"] = 1;
+    AdmitNewSingletons(first, now);
+    EXPECT_EQ(GrownSince(first, now), "");
+
+    PlayCounts later = now;
+    later.sceneObjects = 13;
+    later.sceneTrees["[@TrackingManager]"] = 2;
+    later.sceneTrees["Spark"] = 1;
+    AdmitNewSingletons(first, later);
+    EXPECT_EQ(GrownSince(first, later),
+              "live scene objects: 13 after this game, 11 after the first (grew: "
+              "Spark 0 to 1, [@TrackingManager] 1 to 2)");
+}
+
 }  // namespace
 }  // namespace game
