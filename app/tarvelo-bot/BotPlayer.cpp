@@ -85,11 +85,13 @@ bool BotPlayer::AtGameStart() {
         mFirstCounts = std::move(now);
         return true;
     }
+    AdmitNewSingletons(mFirstCounts, now);
     std::string grown = GrownSince(mFirstCounts, now);
     for (int frame = 0; !grown.empty() && frame < kSettleFrames; ++frame) {
         if (!Frame()) return false;
-        grown = GrownSince(mFirstCounts,
-                           TakePlayCounts(mHarness.GetEngine().GetWorld(), GameManager::I(), GPoolManager::I()));
+        now = TakePlayCounts(mHarness.GetEngine().GetWorld(), GameManager::I(), GPoolManager::I());
+        AdmitNewSingletons(mFirstCounts, now);
+        grown = GrownSince(mFirstCounts, now);
     }
     return grown.empty() || Fail("a restart left something behind: " + grown);
 }
@@ -256,21 +258,24 @@ bool BotPlayer::Check() {
         return Fail(line);
     }
 
-    // Merges: each cube new to the arena (not the one just shot) is made of two gone cubes one value
-    // below, and the score grows by the new cubes' values. A recycled object with a new value counts
-    // as gone and new.
+    // Merges: each cube new to the arena is made of two gone cubes one value below, and the score grows
+    // by the new cubes' values. A recycled object with a new value counts as gone and new. The cube that
+    // was waiting belongs to the frame before: shot into a cube of its value, it merges in the frame it
+    // reaches the arena, as the cube that took the new value or as one of the two that went.
     if (!mNewGame) {
+        std::vector<Seen> before = mLastBlocks;
+        if (mLastWaiting) before.push_back(*mLastWaiting);
+        const bool stillWaiting = waiting != nullptr && mLastWaiting && waiting->Id() == mLastWaiting->id;
         std::vector<Seen> gone;
-        for (const Seen& before : mLastBlocks) {
-            auto now = std::find_if(current.begin(), current.end(), [&](const Seen& s) { return s.id == before.id; });
-            if (now == current.end() || now->index != before.index) gone.push_back(before);
+        for (const Seen& was : before) {
+            if (stillWaiting && was.id == mLastWaiting->id) continue;
+            auto now = std::find_if(current.begin(), current.end(), [&](const Seen& s) { return s.id == was.id; });
+            if (now == current.end() || now->index != was.index) gone.push_back(was);
         }
         double gained = 0.0;
         for (const Seen& now : current) {
-            auto before = std::find_if(mLastBlocks.begin(), mLastBlocks.end(),
-                                       [&](const Seen& s) { return s.id == now.id; });
-            if (before != mLastBlocks.end() && before->index == now.index) continue;
-            if (before == mLastBlocks.end() && now.id == mLastWaiting) continue;
+            auto was = std::find_if(before.begin(), before.end(), [&](const Seen& s) { return s.id == now.id; });
+            if (was != before.end() && was->index == now.index) continue;
             int pairs = 0;
             for (auto it = gone.begin(); it != gone.end() && pairs < 2;) {
                 if (it->index == now.index - 1) {
@@ -299,7 +304,8 @@ bool BotPlayer::Check() {
         }
     }
     mLastBlocks = std::move(current);
-    mLastWaiting = waiting ? waiting->Id() : engine::ObjectId{};
+    mLastWaiting.reset();
+    if (waiting != nullptr) mLastWaiting = Seen{waiting->Id(), waiting->Index()};
     mLastScore = gm.Score();
     mSummary.highestIndex = std::max(mSummary.highestIndex, gm.HighestIndex());
     if (!mNewGame) mGame.highestIndex = std::max(mGame.highestIndex, gm.HighestIndex());

@@ -16,6 +16,7 @@
 // It plays either a number of whole games (a game that reaches the cap on shots per game is restarted from
 // the pause menu and counted as stopped, not lost) or a number of shots across as many games as they take.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,7 @@ private:
     std::vector<Seen> mLastBlocks;
     // Cubes on their way out (removed from the arena, not yet back in the pool).
     std::vector<Leaving> mLeaving;
-    engine::ObjectId mLastWaiting;
+    std::optional<Seen> mLastWaiting;
     double mLastScore = 0.0;
     // A game's books open with its first shot: until then cubes appear (the opening layout) and the
     // score resets without being checked.

@@ -40,11 +40,22 @@ PlayCounts TakePlayCounts(const engine::World& world, const GameManager& gm, con
         if (root == parking) continue;
         const bool pooled = std::any_of(pools.Pools().begin(), pools.Pools().end(),
                                         [root](const GPoolManager::ObjectPool& pool) { return pool.Check(root); });
-        if (!pooled) counts.sceneObjects += TreeSize(*root);
+        if (pooled) continue;
+        const std::size_t size = TreeSize(*root);
+        counts.sceneObjects += size;
+        counts.sceneTrees[root->Name()] += size;
     }
     counts.tweens = engine::Tweens::ActiveCount();
     counts.tasks = engine::TaskScheduler::Get().RunningCount();
     return counts;
+}
+
+void AdmitNewSingletons(PlayCounts& first, const PlayCounts& now) {
+    for (const auto& [name, size] : now.sceneTrees) {
+        if (name.rfind("[@", 0) != 0 || first.sceneTrees.count(name) != 0) continue;
+        first.sceneTrees[name] = size;
+        first.sceneObjects += size;
+    }
 }
 
 std::string GrownSince(const PlayCounts& first, const PlayCounts& now) {
@@ -54,7 +65,18 @@ std::string GrownSince(const PlayCounts& first, const PlayCounts& now) {
         const std::size_t was = before == first.pooled.end() ? 0 : before->handedOut;
         if (pool.handedOut > was) return Both("pooled \"" + pool.name + "\" handed out", was, pool.handedOut);
     }
-    if (now.sceneObjects > first.sceneObjects) return Both("live scene objects", first.sceneObjects, now.sceneObjects);
+    if (now.sceneObjects > first.sceneObjects) {
+        std::string where;
+        for (const auto& [name, size] : now.sceneTrees) {
+            auto before = first.sceneTrees.find(name);
+            const std::size_t was = before == first.sceneTrees.end() ? 0 : before->second;
+            if (size > was)
+                where += (where.empty() ? " (grew: " : ", ") + name + " " + std::to_string(was) + " to " +
+                         std::to_string(size);
+        }
+        if (!where.empty()) where += ")";
+        return Both("live scene objects", first.sceneObjects, now.sceneObjects) + where;
+    }
     if (now.tweens > first.tweens) {
         return Both("active tweens", static_cast<std::size_t>(first.tweens), static_cast<std::size_t>(now.tweens));
     }

@@ -6,6 +6,7 @@
 //   - live scene objects outside the pools (a pool's own instances grow with its busiest moment, by design);
 //   - active tweens, and running frame tasks.
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,13 +26,22 @@ struct PlayCounts {
     };
     std::vector<Pooled> pooled;
     std::size_t sceneObjects = 0;
+    // The same objects by top-level object, its name and the size of its tree (names shared are summed),
+    // so that a growth names where it is.
+    std::map<std::string, std::size_t> sceneTrees;
     int tweens = 0;
     std::size_t tasks = 0;
 };
 
 PlayCounts TakePlayCounts(const engine::World& world, const GameManager& gm, const GPoolManager& pools);
 
-// Empty when no count is above the first game's; else names the first that is, with both counts.
+// A singleton made on demand (a top-level object named "[@" + its class + "]") exists once at most, so the
+// first time it shows up after the first game is no leak: its tree joins `first` as it stands in `now`,
+// and is held to that from then on.
+void AdmitNewSingletons(PlayCounts& first, const PlayCounts& now);
+
+// Empty when no count is above the first game's; else names the first that is, with both counts (for scene
+// objects, the top-level objects whose trees grew too).
 std::string GrownSince(const PlayCounts& first, const PlayCounts& now);
 
 }  // namespace game

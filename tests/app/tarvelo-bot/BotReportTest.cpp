@@ -58,6 +58,7 @@ TEST(BotReportTest, ARestartThatLeavesSomethingBehindIsNamed) {
     PlayCounts first;
     first.pooled = {{"Block", 0}, {"MatchEffect", 1}};
     first.sceneObjects = 900;
+    first.sceneTrees = {{"Arena", 600}, {"Canvas", 300}};
     first.tweens = 4;
     first.tasks = 2;
     struct Case {
@@ -87,8 +88,13 @@ TEST(BotReportTest, ARestartThatLeavesSomethingBehindIsNamed) {
              c.pooled.push_back({"ComboEffect", 1});
          },
          "pooled \"ComboEffect\" handed out: 1 after this game, 0 after the first"},
-        {"a scene object left over", [](PlayCounts& c) { c.sceneObjects = 901; },
-         "live scene objects: 901 after this game, 900 after the first"},
+        {"a scene object left over",
+         [](PlayCounts& c) {
+             c.sceneObjects = 903;
+             c.sceneTrees["Canvas"] = 302;
+             c.sceneTrees["Spark"] = 1;
+         },
+         "live scene objects: 903 after this game, 900 after the first (grew: Canvas 300 to 302, Spark 0 to 1)"},
         {"a tween still running", [](PlayCounts& c) { c.tweens = 5; },
          "active tweens: 5 after this game, 4 after the first"},
         {"a frame task still running", [](PlayCounts& c) { c.tasks = 3; },
@@ -99,6 +105,28 @@ TEST(BotReportTest, ARestartThatLeavesSomethingBehindIsNamed) {
         c.change(now);
         EXPECT_EQ(GrownSince(first, now), c.named) << c.what;
     }
+}
+
+// A singleton the game makes the first time it needs it is no leak; a second object under it, or any other
+// new top-level object, is.
+TEST(BotReportTest, ASingletonMadeOnDemandJoinsTheFirstGamesCounts) {
+    PlayCounts first;
+    first.sceneObjects = 10;
+    first.sceneTrees = {{"Canvas", 10}};
+    PlayCounts now = first;
+    now.sceneObjects = 11;
+    now.sceneTrees["[@TrackingManager]"] = 1;
+    AdmitNewSingletons(first, now);
+    EXPECT_EQ(GrownSince(first, now), "");
+
+    PlayCounts later = now;
+    later.sceneObjects = 13;
+    later.sceneTrees["[@TrackingManager]"] = 2;
+    later.sceneTrees["Spark"] = 1;
+    AdmitNewSingletons(first, later);
+    EXPECT_EQ(GrownSince(first, later),
+              "live scene objects: 13 after this game, 11 after the first (grew: "
+              "Spark 0 to 1, [@TrackingManager] 1 to 2)");
 }
 
 }  // namespace
