@@ -32,6 +32,8 @@ CASES = [
     ("engine/render/Quiet.cpp", '/* "Warning"\n   Boom */ int x;\n', None),
     ("engine/core/Log.cpp", 'enum class LogLevel { Warning };\n', None),
     ("services/cloud/Auth.cpp", '#include "engine/render/Mesh.h"\n', "may include only engine/core"),
+    ("game/screens/Page.cpp", '#include <emscripten/html5.h>\n', "emscripten header outside its wrapper"),
+    ("engine/platform/Loop.cpp", '#include <emscripten.h>\n', None),
 ]
 
 

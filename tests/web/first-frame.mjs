@@ -1,0 +1,79 @@
+// Opens the browser build in headless Chromium and checks that the game draws: the page serves, the game
+// prints its first-frame line, and the canvas then holds a picture (many colours, not a cleared screen).
+//
+// Usage: node tests/web/first-frame.mjs SITE_DIR SCREENSHOT.png
+// Needs playwright-core (NODE_PATH) and Debian's chromium. Prints the time from navigation to the first frame.
+import { spawn } from 'node:child_process';
+import { createRequire } from 'node:module';
+import { createInterface } from 'node:readline';
+
+// Through require, which looks in NODE_PATH, where ./tarvelo.sh web installs playwright-core.
+const { chromium } = createRequire(import.meta.url)('playwright-core');
+
+const [site, screenshot] = process.argv.slice(2);
+if (!site || !screenshot) {
+  console.error('usage: node tests/web/first-frame.mjs SITE_DIR SCREENSHOT.png');
+  process.exit(2);
+}
+
+// The page's own server, on any free loopback port; it prints its URL first.
+function serve() {
+  const server = spawn('scripts/web-serve', [site], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    server.on('error', reject);
+    createInterface({ input: server.stdout }).once('line', (line) => {
+      const url = line.match(/http:\/\/\S+/);
+      url ? resolve({ server, url: url[0] }) : reject(new Error(`web-serve said: ${line}`));
+    });
+  });
+}
+
+// Distinct colours among 64 x 64 samples of the canvas, taken in the animation frame right after the game's,
+// while WebGL's drawing buffer still holds the frame.
+function canvasColours() {
+  return new Promise((resolve) => requestAnimationFrame(() => {
+    const probe = document.createElement('canvas');
+    probe.width = probe.height = 64;
+    const g = probe.getContext('2d');
+    g.drawImage(document.getElementById('canvas'), 0, 0, 64, 64);
+    const data = g.getImageData(0, 0, 64, 64).data;
+    const colours = new Set();
+    for (let i = 0; i < data.length; i += 4) colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    resolve(colours.size);
+  }));
+}
+
+const { server, url } = await serve();
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true });
+let failed = false;
+try {
+  const page = await browser.newPage({ viewport: { width: 390, height: 844 } });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  const firstFrame = page.waitForEvent('console', {
+    predicate: (m) => m.text().startsWith('Tarvelo: first frame presented'),
+    timeout: 30000,
+  });
+  const started = Date.now();
+  await page.goto(url);
+  await firstFrame;
+  const ms = Date.now() - started;
+  // A few frames on, the scene's first layout and the opening cubes are in place.
+  await page.waitForTimeout(1000);
+  const colours = await page.evaluate(canvasColours);
+  await page.screenshot({ path: screenshot });
+  console.log(`first frame ${ms} ms after navigation; ${colours} colours in the canvas; screenshot ${screenshot}`);
+  if (errors.length > 0) {
+    console.error(`page errors:\n  ${errors.join('\n  ')}`);
+    failed = true;
+  }
+  // A cleared or single-colour screen has a handful; the arena with its cubes and HUD has hundreds.
+  if (colours < 50) {
+    console.error(`the canvas looks blank: ${colours} colours`);
+    failed = true;
+  }
+} finally {
+  await browser.close();
+  server.kill();
+}
+process.exit(failed ? 1 : 0);
