@@ -1,5 +1,6 @@
 // Opens the browser build in headless Chromium and checks that the game draws: the page serves, the game
 // prints its first-frame line, and the canvas then holds a picture (many colours, not a cleared screen).
+// It then clicks Home's PLAY and keeps a second screenshot of the game that starts.
 //
 // Usage: node tests/web/first-frame.mjs SITE_DIR SCREENSHOT.png
 // Needs playwright-core (NODE_PATH) and Debian's chromium. Prints the time from navigation to the first frame.
@@ -43,6 +44,21 @@ function canvasColours() {
   }));
 }
 
+// The canvas's colour at a point in CSS pixels, read the same way, as [r, g, b].
+function canvasPixel([x, y]) {
+  return new Promise((resolve) => requestAnimationFrame(() => {
+    const canvas = document.getElementById('canvas');
+    const scale = canvas.width / canvas.clientWidth;
+    const probe = document.createElement('canvas');
+    probe.width = probe.height = 1;
+    const g = probe.getContext('2d');
+    g.drawImage(canvas, x * scale, y * scale, 1, 1, 0, 0, 1, 1);
+    resolve(Array.from(g.getImageData(0, 0, 1, 1).data.slice(0, 3)));
+  }));
+}
+
+const brightness = ([r, g, b]) => (r + g + b) / 3;
+
 const { server, url } = await serve();
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true });
 let failed = false;
@@ -63,6 +79,20 @@ try {
   const colours = await page.evaluate(canvasColours);
   await page.screenshot({ path: screenshot });
   console.log(`first frame ${ms} ms after navigation; ${colours} colours in the canvas; screenshot ${screenshot}`);
+  // Home's PLAY sits in the middle of the screen; a click on it starts a game, which takes Home's dark panel
+  // away from the lane: above the button the lit floor and the opening cubes show through.
+  const abovePlay = [195, 330];
+  const before = await page.evaluate(canvasPixel, abovePlay);
+  await page.mouse.click(195, 421);
+  await page.waitForTimeout(1500);
+  const after = await page.evaluate(canvasPixel, abovePlay);
+  const played = screenshot.replace(/\.png$/, '-play.png');
+  await page.screenshot({ path: played });
+  console.log(`above PLAY: rgb ${before} on Home, rgb ${after} after PLAY; screenshot ${played}`);
+  if (brightness(after) < brightness(before) + 60) {
+    console.error('PLAY did not take Home away: the lane above the button is as dark as the panel');
+    failed = true;
+  }
   if (errors.length > 0) {
     console.error(`page errors:\n  ${errors.join('\n  ')}`);
     failed = true;
