@@ -29,6 +29,8 @@ target_link_options(tarvelo PRIVATE
   # read from a file.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/BrowserJsFunctions.txt
   --preload-file ${CMAKE_BINARY_DIR}/assets@/assets
+  # The player's data is kept in IndexedDB (web/index.html mounts it).
+  -lidbfs.js
 )
 set_property(TARGET tarvelo APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/BrowserJsFunctions.txt
                                                     ${TARVELO_ROOT}/web/index.html)

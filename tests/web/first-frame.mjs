@@ -1,6 +1,7 @@
 // Opens the browser build in headless Chromium and checks that the game draws: the page serves, the game
 // prints its first-frame line, and the canvas then holds a picture (many colours, not a cleared screen).
-// It then clicks Home's PLAY and keeps a second screenshot of the game that starts.
+// It then clicks Home's PLAY and keeps a second screenshot of the game that starts, and reloads the page to
+// see the player's data kept (IndexedDB).
 //
 // Usage: node tests/web/first-frame.mjs SITE_DIR SCREENSHOT.png
 // Needs playwright-core (NODE_PATH) and Debian's chromium. Prints the time from navigation to the first frame.
@@ -66,13 +67,14 @@ try {
   const page = await browser.newPage({ viewport: { width: 390, height: 844 } });
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
-  const firstFrame = page.waitForEvent('console', {
+  const firstFrame = () => page.waitForEvent('console', {
     predicate: (m) => m.text().startsWith('Tarvelo: first frame presented'),
     timeout: 30000,
   });
   const started = Date.now();
+  const shown = firstFrame();
   await page.goto(url);
-  await firstFrame;
+  await shown;
   const ms = Date.now() - started;
   // A few frames on, the scene's first layout and the opening cubes are in place.
   await page.waitForTimeout(1000);
@@ -91,6 +93,24 @@ try {
   console.log(`above PLAY: rgb ${before} on Home, rgb ${after} after PLAY; screenshot ${played}`);
   if (brightness(after) < brightness(before) + 60) {
     console.error('PLAY did not take Home away: the lane above the button is as dark as the panel');
+    failed = true;
+  }
+
+  // The player's data outlives the page: a file written beside the game's preferences on this visit is
+  // there after a reload, and so is the preferences file the game made.
+  const marker = `visit-${Date.now()}`;
+  await page.evaluate((text) => FS.writeFile('/data/check-marker', text), marker);
+  await page.waitForTimeout(1500);  // the page stores its data within a second
+  const reshown = firstFrame();
+  await page.reload();
+  await reshown;
+  const kept = await page.evaluate(() => ({
+    marker: FS.analyzePath('/data/check-marker').exists ? FS.readFile('/data/check-marker', { encoding: 'utf8' }) : '',
+    preferences: FS.analyzePath('/data/preferences.sqlite').exists,
+  }));
+  console.log(`after reload: marker "${kept.marker}" (written "${marker}"), preferences ${kept.preferences ? 'kept' : 'gone'}`);
+  if (kept.marker !== marker || !kept.preferences) {
+    console.error('the player data did not survive the reload');
     failed = true;
   }
   if (errors.length > 0) {
