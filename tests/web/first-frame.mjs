@@ -64,7 +64,8 @@ const { server, url } = await serve();
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true });
 let failed = false;
 try {
-  const page = await browser.newPage({ viewport: { width: 390, height: 844 } });
+  // A phone's screen, touched rather than clicked.
+  const page = await browser.newPage({ viewport: { width: 390, height: 844 }, hasTouch: true });
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   const firstFrame = () => page.waitForEvent('console', {
@@ -81,11 +82,11 @@ try {
   const colours = await page.evaluate(canvasColours);
   await page.screenshot({ path: screenshot });
   console.log(`first frame ${ms} ms after navigation; ${colours} colours in the canvas; screenshot ${screenshot}`);
-  // Home's PLAY sits in the middle of the screen; a click on it starts a game, which takes Home's dark panel
+  // Home's PLAY sits in the middle of the screen; a tap on it starts a game, which takes Home's dark panel
   // away from the lane: above the button the lit floor and the opening cubes show through.
   const abovePlay = [195, 330];
   const before = await page.evaluate(canvasPixel, abovePlay);
-  await page.mouse.click(195, 421);
+  await page.touchscreen.tap(195, 421);
   await page.waitForTimeout(1500);
   const after = await page.evaluate(canvasPixel, abovePlay);
   const played = screenshot.replace(/\.png$/, '-play.png');
