@@ -61,6 +61,8 @@ function canvasPixel([x, y]) {
 const brightness = ([r, g, b]) => (r + g + b) / 3;
 
 const { server, url } = await serve();
+// Whatever ends this script, the server goes with it.
+process.on('exit', () => server.kill());
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true });
 let failed = false;
 try {
