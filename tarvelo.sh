@@ -17,10 +17,15 @@ Commands:
                    (ARGS go to ctest, e.g. -R json)
   bench [ARGS...]  set up, build release with benchmarks and run each bench_* program
                    (ARGS go to every benchmark, e.g. --benchmark_filter=Merge)
+  web [--check] [--serve [PORT]]
+                   set up the browser build too (emscripten), build the libraries from Debian's
+                   sources once (build/web-deps), then the game as a page in build/web/site;
+                   --check opens it in headless Chromium and checks the first frame draws;
+                   --serve then serves it on 127.0.0.1 (PORT, or any free one) and prints the URL
   help             show this text
 
 Set-up installs Debian packages through scripts/bootstrap (sudo when not root).
-Build trees: build/<preset> for the presets dev, release and ci (CMakePresets.json).
+Build trees: build/<preset> for the presets dev, release, ci and web (CMakePresets.json).
 EOF
 }
 
@@ -83,12 +88,70 @@ cmd_bench() {
   fi
 }
 
+cmd_web() {
+  local serve=0 check=0 port=0
+  while (($# > 0)); do
+    case "$1" in
+      --serve)
+        serve=1
+        shift
+        if (($# > 0)) && [[ $1 =~ ^[0-9]+$ ]]; then port=$1; shift; fi
+        ;;
+      --check) check=1; shift ;;
+      *)
+        echo "tarvelo.sh: web takes --check and --serve [PORT], not '$1'" >&2
+        return 2
+        ;;
+    esac
+  done
+  bootstrap
+  step "set-up (browser build)"
+  scripts/bootstrap --web
+  # The asset generators run on this machine: the browser build is given release builds of them.
+  step "asset generators (release, $JOBS jobs)"
+  cmake --preset release
+  cmake --build --preset release --target icon-bake sfx-synth -j"$JOBS"
+  step "libraries for the browser (built once into build/web-deps)"
+  JOBS=$JOBS scripts/web-deps
+  step "configure (web)"
+  cmake --preset web -DTARVELO_HOST_ICON_BAKE="$PWD/build/release/tools/icon-bake/icon-bake" \
+    -DTARVELO_HOST_SFX_SYNTH="$PWD/build/release/tools/sfx-synth/sfx-synth"
+  step "build (web, $JOBS jobs)"
+  cmake --build --preset web -j"$JOBS"
+
+  local site=build/web/site
+  step "the page: $site (bytes, and gzipped as a server would send them)"
+  local total=0 zipped=0 size gz file
+  for file in "$site"/*; do
+    size=$(stat -c %s "$file")
+    gz=$(gzip -9c "$file" | wc -c)
+    total=$((total + size))
+    zipped=$((zipped + gz))
+    printf '%10d %10d  %s\n' "$size" "$gz" "${file##*/}"
+  done
+  printf '%10d %10d  total\n' "$total" "$zipped"
+
+  if ((check)); then
+    step "first frame in headless Chromium"
+    local node_dir=build/web-node
+    if [[ ! -d $node_dir/node_modules/playwright-core ]]; then
+      npm install --prefix "$node_dir" --no-audit --no-fund playwright-core@1.66.1
+    fi
+    NODE_PATH=$PWD/$node_dir/node_modules node tests/web/first-frame.mjs "$site" build/web/first-frame.png
+  fi
+  if ((serve)); then
+    step "serve"
+    exec scripts/web-serve "$site" "$port"
+  fi
+}
+
 command=${1:-help}
 if (($# > 0)); then shift; fi
 case "$command" in
   play) cmd_play "$@" ;;
   test) cmd_test "$@" ;;
   bench) cmd_bench "$@" ;;
+  web) cmd_web "$@" ;;
   help | -h | --help) usage ;;
   *)
     echo "tarvelo.sh: unknown command '$command'" >&2

@@ -1,6 +1,11 @@
 #include "engine/render/GlDevice.h"
 
+// The browser's WebGL2 is GLES 3.0 as emscripten declares it; elsewhere libepoxy loads the entry points.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl31.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -140,6 +145,12 @@ unsigned GlDevice::CreateProgram(std::string_view label, std::string_view vertex
     return 0;
 }
 
+#ifdef __EMSCRIPTEN__
+// WebGL2 stops at GLES 3.0: every program links its own vertex stage.
+bool GlDevice::SeparateStages() const { return false; }
+
+std::string GlDevice::StageHeader() const { return std::string("#version 310 es\n") + kGlesPrecisions; }
+#else
 bool GlDevice::SeparateStages() const {
     if (!mAllowSeparateStages) return false;
     if (IsGles()) return epoxy_gl_version() >= 31;
@@ -153,6 +164,7 @@ std::string GlDevice::StageHeader() const {
     }
     return "#version 410 core\n";
 }
+#endif
 
 unsigned GlDevice::CreateStageProgram(std::string_view label, bool vertexStage, std::string_view body) const {
     const GLenum stage = vertexStage ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER;

@@ -1,6 +1,11 @@
 #include "engine/render/UiPass.h"
 
+// The browser's WebGL2 is GLES 3.0 as emscripten declares it; elsewhere libepoxy loads the entry points.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl31.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <cmath>

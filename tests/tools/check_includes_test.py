@@ -38,6 +38,8 @@ CASES = [
     ("adnet/network/Sdk.cpp", '#include "services/ads/Sdk.h"\n', "adnet/ may not include services/"),
     ("adnet/network/Ledger.cpp", '#include <sqlite3.h>\n', "SQLite header outside its wrapper"),
     ("adnet/network/Picture.h", '#include <zlib.h>\n', "zlib header in a header file"),
+    ("game/screens/Page.cpp", '#include <emscripten/html5.h>\n', "emscripten header outside its wrapper"),
+    ("engine/platform/Loop.cpp", '#include <emscripten.h>\n', None),
 ]
 
 
