@@ -1,11 +1,11 @@
 #include "engine/store/PreferenceStore.h"
 
 #include "engine/core/Assert.h"
+#include "engine/core/CorruptFile.h"
 #include "engine/core/Log.h"
 
 #include <sqlite3.h>
 
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -126,36 +126,6 @@ OpenOutcome Classify(int resultCode, bool fileExisted) {
     return OpenOutcome::Failed;
 }
 
-std::string UtcStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-#if defined(_WIN32)
-    gmtime_s(&parts, &now);
-#else
-    gmtime_r(&now, &parts);
-#endif
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
-    return text;
-}
-
-// Renames the store file and its -wal/-shm companions to "<path>.corrupt-<stamp>[-wal|-shm]", which SQLite
-// can still open together. Returns the new name, or empty with `failure` set.
-std::string MoveAside(const std::string& path, std::string& failure) {
-    std::error_code error;
-    std::string target = path + ".corrupt-" + UtcStamp();
-    for (int n = 2; fs::exists(target, error); ++n) target = path + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
-
-    fs::rename(path, target, error);
-    if (error) {
-        failure = "cannot rename it: " + error.message();
-        return {};
-    }
-    for (const char* suffix : {"-wal", "-shm"}) {
-        if (fs::exists(path + suffix, error)) fs::rename(path + suffix, target + suffix, error);
-    }
-    return target;
-}
 }  // namespace
 
 class PreferenceStore::Impl {
@@ -166,7 +136,7 @@ public:
         if (outcome == OpenOutcome::Unusable) {
             Close();
             std::string moveFailure;
-            const std::string movedTo = MoveAside(path, moveFailure);
+            const std::string movedTo = MoveCorruptFileAside(path, moveFailure);
             if (movedTo.empty()) {
                 Log::Error(std::string(kTag) + "store " + path + " is unusable (" + failure + ") and " + moveFailure);
             } else {

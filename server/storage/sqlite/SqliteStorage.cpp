@@ -1,8 +1,6 @@
 #include "server/storage/sqlite/SqliteStorage.h"
 
-#include <ctime>
-#include <filesystem>
-
+#include "engine/core/CorruptFile.h"
 #include "server/base/LogLine.h"
 
 namespace server {
@@ -114,33 +112,6 @@ CREATE TABLE IF NOT EXISTS messaging_message (
 CREATE INDEX IF NOT EXISTS messaging_message_token ON messaging_message (token, id);
 )sql";
 
-std::string UtcStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
-    return text;
-}
-
-// Renames the file and its -wal/-shm companions to "<path>.corrupt-<stamp>[-wal|-shm]", which SQLite can
-// still open together. Answers the new name, or empty with `failure` set.
-std::string MoveAside(const std::string& path, std::string& failure) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    std::string target = path + ".corrupt-" + UtcStamp();
-    for (int n = 2; fs::exists(target, error); ++n) target = path + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
-    fs::rename(path, target, error);
-    if (error) {
-        failure = "cannot rename it: " + error.message();
-        return {};
-    }
-    for (const char* suffix : {"-wal", "-shm"}) {
-        if (fs::exists(path + suffix, error)) fs::rename(path + suffix, target + suffix, error);
-    }
-    return target;
-}
-
 }  // namespace
 
 SqliteStorage::SqliteStorage()
@@ -156,7 +127,7 @@ Result<std::unique_ptr<SqliteStorage>> SqliteStorage::Open(const std::string& pa
     Result<std::unique_ptr<SqliteStorage>> opened = OpenFile(path, connections, missing);
     if (opened || opened.GetStatus().Code() != StatusCode::DataLoss || unusable == UnusableFile::Refuse) return opened;
     std::string failure;
-    const std::string movedTo = MoveAside(path, failure);
+    const std::string movedTo = engine::MoveCorruptFileAside(path, failure);
     if (movedTo.empty()) {
         LogLine("storage.corrupt_kept").Add("path", path).Add("error", failure).Error();
         return opened;
