@@ -227,10 +227,13 @@ void SdlPlatform::State::Handle(const SDL_Event& event, Engine& engine) {
 void SdlPlatform::State::HandleWindow(const SDL_WindowEvent& event, Engine& engine) {
     switch (event.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: RefreshSize(); break;
+        // In the browser a hidden tab (the page's visibility) arrives as a hidden window.
         case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED: SetPaused(engine, true); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: SetPaused(engine, true); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED: SetPaused(engine, false); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: SetPaused(engine, false); break;
         case SDL_WINDOWEVENT_CLOSE: engine.Quit(); break;
         default: break;
     }

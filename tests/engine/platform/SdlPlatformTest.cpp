@@ -222,16 +222,31 @@ TEST_F(SdlPlatformTest, KeysTextAndQuit) {
     EXPECT_TRUE(engine.QuitRequested());
 }
 
-TEST_F(SdlPlatformTest, LosingFocusOrMinimisingPausesOnceAndRegainingResumes) {
-    auto* probe = engine::CreateObject("probe")->AddComponent<PauseProbe>();
-    PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
-    PushWindow(SDL_WINDOWEVENT_MINIMIZED);
-    Frame();
-    EXPECT_EQ(probe->seen, std::vector<bool>{true});
-    PushWindow(SDL_WINDOWEVENT_RESTORED);
-    PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
-    Frame();
-    EXPECT_EQ(probe->seen, (std::vector<bool>{true, false}));
+TEST_F(SdlPlatformTest, LosingFocusMinimisingOrHidingPausesOnceAndComingBackResumes) {
+    struct Case {
+        const char* name;
+        std::vector<SDL_WindowEventID> away;
+        std::vector<SDL_WindowEventID> back;
+    };
+    const Case cases[] = {
+        {"focus and minimise",
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED},
+         {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED}},
+        // What a browser tab sends when it is hidden and shown again.
+        {"hidden and shown", {SDL_WINDOWEVENT_HIDDEN}, {SDL_WINDOWEVENT_SHOWN}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* probe = engine::CreateObject("probe")->AddComponent<PauseProbe>();
+        for (SDL_WindowEventID what : c.away) PushWindow(what);
+        Frame();
+        EXPECT_EQ(probe->seen, std::vector<bool>{true});
+        for (SDL_WindowEventID what : c.back) PushWindow(what);
+        Frame();
+        EXPECT_EQ(probe->seen, (std::vector<bool>{true, false}));
+        engine::Destroy(&probe->GetSceneObject());
+        Frame();
+    }
 }
 
 TEST_F(SdlPlatformTest, ClipboardRumbleAndDeviceFacts) {
