@@ -2,12 +2,14 @@
 // game scene and runs until the window closes; with SDL_VIDEODRIVER=offscreen the same frames are drawn
 // without a display. --headless runs the engine without a window, the null renderer and silent audio.
 //
-// --frames N stops after N frames. With --screenshot FILE the last frame is also written as a PNG; such a run
-// uses the virtual clock (exactly 1/60 s a frame, no waiting), so with --seed it draws the same frames every
-// time. The engine's log goes quiet once the first frame has run (the game scene is up by then), so a player
-// sees only the start-up lines; --log keeps it on for the whole run.
+// --screen NAME opens that pop-up over the opening arena in place of Home, so a screenshot run shows any
+// screen alone. --frames N stops after N frames. With --screenshot FILE the last frame is also written as a
+// PNG; such a run uses the virtual clock (exactly 1/60 s a frame, no waiting), so with --seed it draws the
+// same frames every time. The engine's log goes quiet once the first frame has run (the game scene is up by
+// then), so a player sees only the start-up lines; --log keeps it on for the whole run.
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -39,6 +41,7 @@
 #if TARVELO_HAS_GAME_SCENE
 #include "game/look/ArenaLook.h"
 #include "game/scenes/GameScene.h"
+#include "game/screens/PopupNames.h"
 #endif
 
 namespace {
@@ -58,17 +61,21 @@ struct Options {
     std::string screenshot;
     std::string backendUrl;  // empty: run the backend in-process
     std::string dataDir;     // empty: the platform's own
+    std::string screen = "Home";
 };
 
 constexpr const char* kUsage =
     "Usage: tarvelo [--headless] [--gles] [--frames N | --seconds S] [--screenshot FILE] [--seed N]\n"
-    "               [--data-dir DIR] [--backend URL] [--log]\n"
+    "               [--screen NAME] [--data-dir DIR] [--backend URL] [--log]\n"
     "  --headless        no window: null renderer, silent audio (default 180 frames)\n"
     "  --gles            draw with OpenGL ES 3.0 instead of OpenGL 3.3 core\n"
     "  --frames N        stop after N frames (default: when the window closes)\n"
     "  --seconds S       stop after S seconds at 60 frames per second\n"
     "  --screenshot FILE write the last frame as a PNG; the run uses a fixed 1/60 s clock\n"
     "  --seed N          fixed random seed for a repeatable game\n"
+    "  --screen NAME     open that pop-up over the opening arena instead of Home: Home, Shop, Continue,\n"
+    "                    GameOver, Terminate, Pause, Compliment, Rating, Leaderboard, Tournament, NameInput,\n"
+    "                    SuggestLogin, StateSetting, ShopBoom or ShopRainbow\n"
     "  --data-dir DIR    where the player's data lives (also TARVELO_DATA_DIR)\n"
     "  --backend URL     the backend to use (also TARVELO_BACKEND_URL); default: one run in-process\n"
     "  --log             keep the engine's log on after start-up (default: only the start-up lines)\n"
@@ -82,13 +89,32 @@ void Declare(app::CommandLine& line, Options& o) {
     line.AddNumber("--seconds", 0.0, kMostFrames / 60, o.seconds);
     line.AddWhole("--seed", 0ULL, std::numeric_limits<unsigned long long>::max(), o.seed);
     line.AddText("--screenshot", "a PNG file", o.screenshot);
+    line.AddText("--screen", "a screen's name", o.screen);
     line.AddText("--data-dir", "a folder", o.dataDir);
     line.AddText("--backend", "a URL", o.backendUrl);
+}
+
+// Why `name` is not a screen the game can open, or an empty string.
+std::string ScreenProblem(const std::string& name) {
+#if TARVELO_HAS_GAME_SCENE
+    if (game::IsPopupName(name)) return "";
+    std::string names;
+    for (std::size_t i = 0; i < game::kPopupNames.size(); ++i) {
+        if (i > 0) names += i + 1 == game::kPopupNames.size() ? " or " : ", ";
+        names += game::kPopupNames[i];
+    }
+    return "--screen takes " + names + ", not \"" + name + "\"";
+#else
+    return "--screen " + name + ": this build has no game scene";
+#endif
 }
 
 // What the flags mean together; answers why they cannot go together, or an empty string.
 std::string Settle(const app::CommandLine& line, Options& o) {
     if (line.Given("--frames") && line.Given("--seconds")) return "give --frames or --seconds, not both";
+    if (line.Given("--screen")) {
+        if (const std::string problem = ScreenProblem(o.screen); !problem.empty()) return problem;
+    }
     if (line.Given("--seconds")) o.frames = std::max(1, static_cast<int>(o.seconds * 60.0));
     o.seeded = line.Given("--seed");
     if (o.screenshot.empty()) return "";
@@ -103,12 +129,13 @@ void EndStartUp(const Options& options) {
     if (!options.log) engine::Log::SetEnabled(false);
 }
 
-void OpenScene(engine::Engine& engine) {
+void OpenScene(engine::Engine& engine, const Options& options) {
 #if TARVELO_HAS_GAME_SCENE
-    game::RegisterGameScene(engine.Scenes());
+    game::RegisterGameScene(engine.Scenes(), options.screen);
     engine.Scenes().LoadScene(game::kGameSceneBuildIndex);
 #else
     (void)engine;
+    (void)options;
     engine::Log::Warning("[App] this build has no game scene: the window shows an empty arena");
 #endif
 }
@@ -121,7 +148,7 @@ int RunHeadless(const Options& options) {
     engine::audio::AudioDevice::InstallNull(engine, TARVELO_ASSETS_DIR);
     engine::render::Renderer::Install(engine, std::make_unique<engine::render::NullRenderer>());
     OnlineBackend online(options.backendUrl, engine::DataDirectory::Path());
-    OpenScene(engine);
+    OpenScene(engine, options);
 
     const int frames = options.frames > 0 ? options.frames : 180;
     std::printf("Tarvelo runs headless: %d frames at 60 fps, player data in %s\n", frames,
@@ -184,7 +211,7 @@ int RunWindow(const Options& options, Clock::time_point started) {
             uiOptions.assets = assets;
             renderer.AddPass(std::make_unique<engine::render::UiPass>(uiOptions));
             OnlineBackend online(options.backendUrl, engine::DataDirectory::Path(), std::move(serverStart));
-            OpenScene(engine);
+            OpenScene(engine, options);
 
             // A screenshot run is repeatable: every frame is exactly 1/60 s and nothing waits.
             const bool virtualClock = !options.screenshot.empty();

@@ -1,6 +1,7 @@
 #include "game/scenes/GameScene.h"
 
 #include <string_view>
+#include <utility>
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -31,13 +32,14 @@ engine::SceneObject* FindDescendant(engine::SceneObject* object, std::string_vie
 
 }  // namespace
 
-void BuildGameScene() {
+void BuildGameScene(const std::string& openingPopup) {
     // Session counts reach the analytics milestones.
     GameData::SetSessionLog(&GameEventLog::LogSession);
     // The game loads both save sets as it wakes, so the ads record must be in the mandatory set first.
     AdsManager::I().RegisterSaveData();
     arena::Arena arena = arena::BuildArena();
     StateManager* screens = BuildScreens(nullptr);
+    if (screens != nullptr) screens->openingPopup = openingPopup;
     GameManager* gm = arena.gameManager;
     gm->AddListener(*gm->GetSceneObject().AddComponent<AdsGameListener>());
     if (screens != nullptr) gm->AddListener(*screens->GetSceneObject().AddComponent<ScreensGameListener>());
@@ -49,8 +51,9 @@ void BuildGameScene() {
     }
 }
 
-void RegisterGameScene(engine::SceneManager& scenes) {
-    scenes.RegisterScene(kGameSceneBuildIndex, kGameSceneName, &BuildGameScene);
+void RegisterGameScene(engine::SceneManager& scenes, std::string openingPopup) {
+    scenes.RegisterScene(kGameSceneBuildIndex, kGameSceneName,
+                         [openingPopup = std::move(openingPopup)] { BuildGameScene(openingPopup); });
 }
 
 }  // namespace game

@@ -21,7 +21,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* kHome = "Home";
 constexpr const char* kGame = "Game";
 constexpr const char* kCompliment = "Compliment";
 constexpr const char* kRating = "Rating";
@@ -57,7 +56,7 @@ void StateManager::Start() {
         game->OnEnter(false);
     }
     DisableShield();
-    LoadPopup(kHome, false);
+    LoadPopup(openingPopup, false);
 }
 
 void StateManager::Update() {

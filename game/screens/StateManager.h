@@ -56,6 +56,9 @@ public:
     engine::Ref<game::StateLeaderboard> StateLeaderboard;
     engine::Ref<game::StateShopBoom> StateShopBoom;
     engine::Ref<game::StateShopRainbow> StateShopRainbow;
+    // The pop-up Start opens over the game: "Home" for a player; any other name shows that screen alone
+    // over the opening arena, for a look at it.
+    std::string openingPopup = "Home";
 
     // The pop-ups showing now, oldest first (the last is the top one).
     const std::vector<engine::Ref<GameState>>& ShowingPopups() const { return _showingPopups; }
@@ -89,7 +92,7 @@ public:
     void ResetInterGeneralTimerCounter();
 
     // First frame: every screen's Init with its canvas off, "Game" current (entered without
-    // animation), shield off, then "Home" opens without animation.
+    // animation), shield off, then openingPopup ("Home") opens without animation.
     void Start() override;
     // Counts the general timer and dispatches the back key.
     void Update() override;

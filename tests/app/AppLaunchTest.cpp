@@ -189,6 +189,32 @@ TEST_F(AppLaunchTest, AScreenshotRunReplacesTheFileWithItsLastFrame) {
     EXPECT_EQ(ReadAll(shot).substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
+// --screen opens a pop-up in Home's place: its screenshot is another picture than Home's at the same frame
+// and seed. A name no pop-up bears stops the run before any frame, with the names it could have been.
+TEST_F(AppLaunchTest, AScreenRunShowsThatPopupAndAnUnknownNameIsAUsageError) {
+    const Launched unknown = Launch(TARVELO_APP, {"--headless", "--screen", "Settings"});
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_EQ(unknown.err.substr(0, unknown.err.find('\n')),
+              "tarvelo: --screen takes Home, Shop, Continue, GameOver, Terminate, Pause, Compliment, Rating, "
+              "Leaderboard, Tournament, NameInput, SuggestLogin, StateSetting, ShopBoom or ShopRainbow, not "
+              "\"Settings\"");
+    EXPECT_NE(unknown.err.find("Usage: tarvelo "), std::string::npos) << unknown.err;
+    EXPECT_EQ(unknown.out, "");
+
+    std::string pictures[2];
+    const char* screens[] = {"Home", "Pause"};
+    for (int i = 0; i < 2; ++i) {
+        const fs::path shot = mRoot / (std::string(screens[i]) + ".png");
+        const Launched run = Launch(
+            TARVELO_APP, {"--frames", "30", "--seed", "5", "--screen", screens[i], "--screenshot", shot.string()},
+            Display::Offscreen);
+        EXPECT_EQ(run.code, 0) << run.err;
+        pictures[i] = ReadAll(shot);
+        EXPECT_EQ(pictures[i].substr(0, 8), "\x89PNG\r\n\x1a\n") << screens[i];
+    }
+    EXPECT_NE(pictures[0], pictures[1]);
+}
+
 TEST_F(AppLaunchTest, TheLogGoesQuietAfterStartUpUnlessAsked) {
     // The in-process backend says it runs while the game starts, and that it stopped when the game ends.
     const Launched quiet = Launch(TARVELO_APP, {"--headless", "--frames", "1"});

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Camera.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/data/GameData.h"
 #include "game/gameplay/Block.h"
+#include "game/screens/PopupNames.h"
 #include "tests/game/screens/ScreensFixture.h"
 
 namespace game::test {
@@ -45,6 +47,25 @@ TEST_F(FirstSightTest, TheFrameTheSceneIsBuiltInDrawsNoPopupAndTheNextOnlyHome) 
     EXPECT_TRUE(PopupsDrawn().empty()) << PopupsDrawn().front();
     StartUp();
     EXPECT_EQ(PopupsDrawn(), std::vector<std::string>{"Home"});
+}
+
+// The pop-ups as built bear the names a command line may ask for, and any of them can open first in Home's
+// place: alone, drawn from the first frame, and still up once its entry has run.
+TEST_F(FirstSightTest, AnyPopupCanOpenFirstInPlaceOfHome) {
+    std::vector<std::string> built;
+    for (const engine::Ref<GameState>& popup : Manager().popups) built.push_back(popup->GetSceneObject().Name());
+    EXPECT_EQ(built, std::vector<std::string>(kPopupNames.begin(), kPopupNames.end()));
+
+    for (std::string_view name : kPopupNames) {
+        FreshScene();
+        const std::vector<std::string> alone{std::string(name)};
+        Manager().openingPopup = alone.front();
+        StartUp();
+        EXPECT_EQ(PopupsDrawn(), alone);
+        StepSeconds(0.5);
+        EXPECT_EQ(Showing(), alone);
+        EXPECT_EQ(PopupsDrawn(), alone);
+    }
 }
 
 TEST_F(FirstSightTest, ABestScoreShowsBehindHomeBeforeAnyGameStarts) {
