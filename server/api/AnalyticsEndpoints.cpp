@@ -39,12 +39,12 @@ void AnalyticsEndpoints::Register(Router& router, ServerContext& context) {
     router.Exact("POST", "/v1/analytics/events", [&context](const HttpRequest& request, HttpResponse& response) {
         Result<Value> body = JsonBody::ParseObject(request);
         if (!body) return response.SetError(body.GetStatus());
-        Reply(context.analytics.IngestEvents(body.Value()), "param", response);
+        Reply(context.analytics.IngestEvents(body.Value(), request.clientAddress), "param", response);
     });
     router.Exact("POST", "/v1/analytics/crashes", [&context](const HttpRequest& request, HttpResponse& response) {
         Result<Value> body = JsonBody::ParseObject(request);
         if (!body) return response.SetError(body.GetStatus());
-        Reply(context.analytics.IngestCrashes(body.Value()), "field", response);
+        Reply(context.analytics.IngestCrashes(body.Value(), request.clientAddress), "field", response);
     });
 }
 

@@ -52,4 +52,15 @@ Result<AnalyticsCounts> SqliteAnalyticsStore::Counts() {
     });
 }
 
+Status SqliteAnalyticsStore::PruneBefore(std::int64_t cutoffMs) {
+    return mDatabase.Write([&](SqliteConnection& connection) {
+        SqliteStatement events = connection.Prepare("DELETE FROM analytics_event WHERE received_ms < ?");
+        events.Bind(1, cutoffMs);
+        if (!events.Run()) return events.Fail("analytics_event.prune");
+        SqliteStatement crashes = connection.Prepare("DELETE FROM crash_entry WHERE received_ms < ?");
+        crashes.Bind(1, cutoffMs);
+        return crashes.Run() ? Status::Ok() : crashes.Fail("crash_entry.prune");
+    });
+}
+
 }  // namespace server

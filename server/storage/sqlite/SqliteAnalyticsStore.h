@@ -12,6 +12,7 @@ public:
     Status AppendEvents(const std::vector<AnalyticsEvent>& events) override;
     Status AppendCrashes(const std::vector<CrashEntry>& entries) override;
     Result<AnalyticsCounts> Counts() override;
+    Status PruneBefore(std::int64_t cutoffMs) override;
 
 private:
     SqliteDatabase& mDatabase;

@@ -8,6 +8,7 @@
 #include "engine/core/Base64.h"
 #include "engine/core/Log.h"
 #include "engine/json/Parse.h"
+#include "server/analytics/AnalyticsService.h"
 #include "server/auth/AccessTokens.h"
 #include "server/auth/DevIdentityProvider.h"
 #include "server/leaderboard/Board.h"
@@ -48,6 +49,7 @@ std::string WithSubject(const std::string& token, const std::string& subject) {
 class AttackTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        mServer.Options().analyticsLimits.addressEvents = kAnalyticsShare;
         mServer.Start();
         mVictim = mServer.SignInDev("victim");
         mAttacker = mServer.SignInAnonymous();
@@ -72,6 +74,8 @@ protected:
         }
         return state;
     }
+
+    static constexpr std::int64_t kAnalyticsShare = 2'000;  // the address's events in the window
 
     TestServer mServer;
     Player mVictim;
@@ -106,6 +110,20 @@ TEST_F(AttackTest, EveryAttackGetsItsErrorAndChangesNothing) {
     };
     const std::string sqlInjection = "x' OR '1'='1";
 
+    // Full batches under a new userId each time: only the address's quota can stop them.
+    auto analyticsFlood = [&] {
+        Reply reply;
+        for (int batch = 0; batch < 100; ++batch) {
+            Value events = Value::MakeArray();
+            for (std::size_t i = 0; i < AnalyticsService::kMaxEventsPerBatch; ++i) {
+                events.Push(Data({{"name", "flood"}, {"params", Data({{"junk", std::string(100, 'j')}})}}));
+            }
+            reply = mServer.Post("/v1/analytics/events",
+                                 Data({{"userId", "flood-" + std::to_string(batch)}, {"events", events}}));
+            if (reply.status != 200) break;
+        }
+        return reply;
+    };
     const AttackRow rows[] = {
         {"post for another user",
          [&] {
@@ -233,6 +251,7 @@ TEST_F(AttackTest, EveryAttackGetsItsErrorAndChangesNothing) {
          400, "INVALID_ARGUMENT"},
         {"unknown function", [&] { return mServer.Call("DROP TABLE", Value::MakeObject(), attacker); }, 404,
          "NOT_FOUND"},
+        {"analytics flood from one address", analyticsFlood, 429, "RESOURCE_EXHAUSTED"},
     };
 
     const std::string before = VictimState();
@@ -242,6 +261,10 @@ TEST_F(AttackTest, EveryAttackGetsItsErrorAndChangesNothing) {
         EXPECT_EQ(reply.ErrorStatus(), row.errorStatus) << row.name << ": " << reply.body;
         EXPECT_EQ(VictimState(), before) << row.name;
     }
+    // The flood stored its address's share and not one event more.
+    const AnalyticsCounts counts = mServer.Instance().GetStorage().Analytics().Counts().Value();
+    ASSERT_EQ(counts.events.size(), 1u);
+    EXPECT_EQ(counts.events[0].second, kAnalyticsShare);
     // The attacker's own refused posts left no entry either.
     EXPECT_EQ(mServer.Rank(mAttacker, "Global").Find("rank")->AsInt64(), -1);
 }
