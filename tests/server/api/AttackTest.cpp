@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "engine/core/Base64.h"
@@ -50,6 +51,7 @@ class AttackTest : public ::testing::Test {
 protected:
     void SetUp() override {
         mServer.Options().analyticsLimits.addressEvents = kAnalyticsShare;
+        mServer.Options().trustedProxies = {"127.0.0.1"};
         mServer.Start();
         mVictim = mServer.SignInDev("victim");
         mAttacker = mServer.SignInAnonymous();
@@ -110,16 +112,19 @@ TEST_F(AttackTest, EveryAttackGetsItsErrorAndChangesNothing) {
     };
     const std::string sqlInjection = "x' OR '1'='1";
 
-    // Full batches under a new userId each time: only the address's quota can stop them.
-    auto analyticsFlood = [&] {
+    // Full batches under a new userId each time, from the address `forwardedFor` makes of the batch's
+    // number (none: the test's own): only the address's share can stop them.
+    auto analyticsFlood = [&](const std::function<std::string(int)>& forwardedFor) {
         Reply reply;
         for (int batch = 0; batch < 100; ++batch) {
             Value events = Value::MakeArray();
             for (std::size_t i = 0; i < AnalyticsService::kMaxEventsPerBatch; ++i) {
                 events.Push(Data({{"name", "flood"}, {"params", Data({{"junk", std::string(100, 'j')}})}}));
             }
+            std::map<std::string, std::string> headers;
+            if (forwardedFor) headers["X-Forwarded-For"] = forwardedFor(batch);
             reply = mServer.Post("/v1/analytics/events",
-                                 Data({{"userId", "flood-" + std::to_string(batch)}, {"events", events}}));
+                                 Data({{"userId", "flood-" + std::to_string(batch)}, {"events", events}}), {}, headers);
             if (reply.status != 200) break;
         }
         return reply;
@@ -251,7 +256,10 @@ TEST_F(AttackTest, EveryAttackGetsItsErrorAndChangesNothing) {
          400, "INVALID_ARGUMENT"},
         {"unknown function", [&] { return mServer.Call("DROP TABLE", Value::MakeObject(), attacker); }, 404,
          "NOT_FOUND"},
-        {"analytics flood from one address", analyticsFlood, 429, "RESOURCE_EXHAUSTED"},
+        {"analytics flood from one address", [&] { return analyticsFlood(nullptr); }, 429, "RESOURCE_EXHAUSTED"},
+        {"analytics flood stepping through the addresses of one IPv6 /64",
+         [&] { return analyticsFlood([](int batch) { return "2001:db8:7:7::" + std::to_string(batch + 1); }); }, 429,
+         "RESOURCE_EXHAUSTED"},
     };
 
     const std::string before = VictimState();
@@ -261,10 +269,10 @@ TEST_F(AttackTest, EveryAttackGetsItsErrorAndChangesNothing) {
         EXPECT_EQ(reply.ErrorStatus(), row.errorStatus) << row.name << ": " << reply.body;
         EXPECT_EQ(VictimState(), before) << row.name;
     }
-    // The flood stored its address's share and not one event more.
+    // Each flood stored its address's share and not one event more.
     const AnalyticsCounts counts = mServer.Instance().GetStorage().Analytics().Counts().Value();
     ASSERT_EQ(counts.events.size(), 1u);
-    EXPECT_EQ(counts.events[0].second, kAnalyticsShare);
+    EXPECT_EQ(counts.events[0].second, 2 * kAnalyticsShare);
     // The attacker's own refused posts left no entry either.
     EXPECT_EQ(mServer.Rank(mAttacker, "Global").Find("rank")->AsInt64(), -1);
 }
