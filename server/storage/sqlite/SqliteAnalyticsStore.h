@@ -7,6 +7,9 @@ class SqliteDatabase;
 
 class SqliteAnalyticsStore final : public AnalyticsStore {
 public:
+    // Rows one pruning transaction deletes at most.
+    static constexpr std::int64_t kPruneChunkRows = 5'000;
+
     explicit SqliteAnalyticsStore(SqliteDatabase& database) : mDatabase(database) {}
 
     Status AppendEvents(const std::vector<AnalyticsEvent>& events) override;
