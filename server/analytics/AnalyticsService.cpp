@@ -1,5 +1,7 @@
 #include "server/analytics/AnalyticsService.h"
 
+#include "server/base/LogLine.h"
+
 namespace server {
 namespace {
 
@@ -59,6 +61,41 @@ std::int64_t TimeOf(const Value& item, std::int64_t fallback) {
 
 }  // namespace
 
+AnalyticsService::AnalyticsService(AnalyticsStore& store, const Clock& clock, const AnalyticsLimits& limits)
+    : mStore(store), mClock(clock), mLimits(limits), mQuota(limits.windowSeconds * 1000) {}
+
+Status AnalyticsService::Admit(const std::string& userId, const std::string& clientAddress, std::int64_t events,
+                               std::int64_t bytes, std::int64_t nowMs) {
+    if (events == 0) return Status::Ok();
+    std::vector<AnalyticsQuota::Share> shares;
+    std::vector<const char*> whose;
+    if (!clientAddress.empty()) {
+        shares.push_back({"address " + clientAddress, mLimits.addressEvents, mLimits.addressBytes});
+        whose.push_back("this address");
+    }
+    if (!userId.empty()) {
+        shares.push_back({"user " + userId, mLimits.userEvents, mLimits.userBytes});
+        whose.push_back("this userId");
+    }
+    const int refused = mQuota.Take(shares, events, bytes, nowMs);
+    if (refused < 0) return Status::Ok();
+    const AnalyticsQuota::Share& share = shares[static_cast<std::size_t>(refused)];
+    return Status(StatusCode::ResourceExhausted,
+                  std::string("analytics quota: ") + whose[static_cast<std::size_t>(refused)] + " may store at most " +
+                      std::to_string(share.maxEvents) + " events and " + std::to_string(share.maxBytes) + " bytes in " +
+                      std::to_string(mLimits.windowSeconds) + " s: try again later");
+}
+
+// One upload in an hour pays for the delete; the others race past on the atomic.
+void AnalyticsService::PruneIfDue(std::int64_t nowMs) {
+    std::int64_t due = mNextPruneMs.load();
+    if (nowMs < due || !mNextPruneMs.compare_exchange_strong(due, nowMs + kPruneIntervalMs)) return;
+    const std::int64_t cutoffMs = nowMs - mLimits.retentionDays * 86'400'000;
+    if (Status status = mStore.PruneBefore(cutoffMs); !status.IsOk()) {
+        LogLine("analytics.prune_failed").Add("error", status.Message()).Warning();
+    }
+}
+
 std::string AnalyticsService::CheckName(const std::string& name) {
     if (name.empty() || name.size() > kMaxNameLength) return "names are 1-40 characters";
     const char first = name[0];
@@ -73,7 +110,7 @@ std::string AnalyticsService::CheckName(const std::string& name) {
     return {};
 }
 
-Result<BatchReport> AnalyticsService::IngestEvents(const Value& body) {
+Result<BatchReport> AnalyticsService::IngestEvents(const Value& body, const std::string& clientAddress) {
     Result<std::string> userId = UserIdOf(body);
     if (!userId) return userId.GetStatus();
     Result<const Value*> events = ListOf(body, "events", kMaxEventsPerBatch);
@@ -82,6 +119,7 @@ Result<BatchReport> AnalyticsService::IngestEvents(const Value& body) {
     const std::int64_t nowMs = mClock.NowMs();
     BatchReport report;
     std::vector<AnalyticsEvent> accepted;
+    std::int64_t bytes = 0;
     const std::vector<Value>& items = events.Value()->Elements();
     for (std::size_t index = 0; index < items.size(); ++index) {
         const Value& item = items[index];
@@ -135,15 +173,22 @@ Result<BatchReport> AnalyticsService::IngestEvents(const Value& body) {
         event.userId = userId.Value();
         event.clientMs = TimeOf(item, nowMs);
         event.receivedMs = nowMs;
+        bytes += static_cast<std::int64_t>(event.name.size() + event.paramsJson.size());
         accepted.push_back(std::move(event));
     }
+    if (Status admitted =
+            Admit(userId.Value(), clientAddress, static_cast<std::int64_t>(accepted.size()), bytes, nowMs);
+        !admitted.IsOk()) {
+        return admitted;
+    }
+    PruneIfDue(nowMs);
     Status status = mStore.AppendEvents(accepted);
     if (!status.IsOk()) return status;
     report.accepted = accepted.size();
     return report;
 }
 
-Result<BatchReport> AnalyticsService::IngestCrashes(const Value& body) {
+Result<BatchReport> AnalyticsService::IngestCrashes(const Value& body, const std::string& clientAddress) {
     Result<std::string> userId = UserIdOf(body);
     if (!userId) return userId.GetStatus();
     Result<const Value*> entries = ListOf(body, "entries", kMaxCrashesPerBatch);
@@ -152,6 +197,7 @@ Result<BatchReport> AnalyticsService::IngestCrashes(const Value& body) {
     const std::int64_t nowMs = mClock.NowMs();
     BatchReport report;
     std::vector<CrashEntry> accepted;
+    std::int64_t bytes = 0;
     const std::vector<Value>& items = entries.Value()->Elements();
     for (std::size_t index = 0; index < items.size(); ++index) {
         const Value& item = items[index];
@@ -169,8 +215,15 @@ Result<BatchReport> AnalyticsService::IngestCrashes(const Value& body) {
         entry.userId = userId.Value();
         entry.clientMs = TimeOf(item, nowMs);
         entry.receivedMs = nowMs;
+        bytes += static_cast<std::int64_t>(entry.kind.size() + entry.message.size());
         accepted.push_back(std::move(entry));
     }
+    if (Status admitted =
+            Admit(userId.Value(), clientAddress, static_cast<std::int64_t>(accepted.size()), bytes, nowMs);
+        !admitted.IsOk()) {
+        return admitted;
+    }
+    PruneIfDue(nowMs);
     Status status = mStore.AppendCrashes(accepted);
     if (!status.IsOk()) return status;
     report.accepted = accepted.size();

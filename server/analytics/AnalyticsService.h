@@ -9,12 +9,18 @@
 //   - string values longer than 100 characters are trimmed to 100 (and reported); crash messages
 //     longer than 4096 bytes likewise.
 // An event that breaks a rule is refused alone, with its index and the reason; the rest are stored.
+// What a batch would store counts against its player's and its address's quota (AnalyticsLimits); a
+// batch past either is refused whole. Stored rows older than the retention are pruned as uploads
+// arrive, at most once an hour.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/json/Value.h"
+#include "server/analytics/AnalyticsLimits.h"
+#include "server/analytics/AnalyticsQuota.h"
 #include "server/base/Clock.h"
 #include "server/base/Result.h"
 #include "server/storage/AnalyticsStore.h"
@@ -41,19 +47,30 @@ public:
     static constexpr std::size_t kMaxUserIdBytes = 256;
     static constexpr std::size_t kMaxCrashMessageBytes = 4096;
 
-    AnalyticsService(AnalyticsStore& store, const Clock& clock) : mStore(store), mClock(clock) {}
+    static constexpr std::int64_t kPruneIntervalMs = 3'600'000;
 
-    // `body`: {"userId": "...", "events": [{"name", "params": {...}, "timeMs"}]}.
-    Result<BatchReport> IngestEvents(const engine::json::Value& body);
+    AnalyticsService(AnalyticsStore& store, const Clock& clock, const AnalyticsLimits& limits = {});
+
+    // `body`: {"userId": "...", "events": [{"name", "params": {...}, "timeMs"}]}. `clientAddress`: whose
+    // quota the batch counts against besides its player's; empty when unknown.
+    Result<BatchReport> IngestEvents(const engine::json::Value& body, const std::string& clientAddress);
     // `body`: {"userId": "...", "entries": [{"kind": "log" | "exception", "message", "timeMs"}]}.
-    Result<BatchReport> IngestCrashes(const engine::json::Value& body);
+    Result<BatchReport> IngestCrashes(const engine::json::Value& body, const std::string& clientAddress);
 
     // A name as events and parameters must have it; empty when fine, else why not.
     static std::string CheckName(const std::string& name);
 
 private:
+    // RESOURCE_EXHAUSTED, naming the quota, when `events` and `bytes` would not fit; charged otherwise.
+    Status Admit(const std::string& userId, const std::string& clientAddress, std::int64_t events, std::int64_t bytes,
+                 std::int64_t nowMs);
+    void PruneIfDue(std::int64_t nowMs);
+
     AnalyticsStore& mStore;
     const Clock& mClock;
+    const AnalyticsLimits mLimits;
+    AnalyticsQuota mQuota;
+    std::atomic<std::int64_t> mNextPruneMs{0};
 };
 
 }  // namespace server

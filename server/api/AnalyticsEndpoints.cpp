@@ -4,6 +4,7 @@
 #include "server/api/JsonBody.h"
 #include "server/api/Router.h"
 #include "server/api/ServerContext.h"
+#include "server/geo/IpAddress.h"
 
 namespace server {
 namespace {
@@ -33,18 +34,24 @@ void Reply(const Result<BatchReport>& report, const char* trimmedKey, HttpRespon
     response.SetJson(200, reply);
 }
 
+// Whose address share an upload draws on: a whole IPv6 /64 is one subscriber's.
+std::string ShareAddress(const HttpRequest& request) {
+    const std::optional<IpAddress> address = IpAddress::Parse(request.clientAddress);
+    return address ? address->SubscriberPrefix() : request.clientAddress;
+}
+
 }  // namespace
 
 void AnalyticsEndpoints::Register(Router& router, ServerContext& context) {
     router.Exact("POST", "/v1/analytics/events", [&context](const HttpRequest& request, HttpResponse& response) {
         Result<Value> body = JsonBody::ParseObject(request);
         if (!body) return response.SetError(body.GetStatus());
-        Reply(context.analytics.IngestEvents(body.Value()), "param", response);
+        Reply(context.analytics.IngestEvents(body.Value(), ShareAddress(request)), "param", response);
     });
     router.Exact("POST", "/v1/analytics/crashes", [&context](const HttpRequest& request, HttpResponse& response) {
         Result<Value> body = JsonBody::ParseObject(request);
         if (!body) return response.SetError(body.GetStatus());
-        Reply(context.analytics.IngestCrashes(body.Value()), "field", response);
+        Reply(context.analytics.IngestCrashes(body.Value(), ShareAddress(request)), "field", response);
     });
 }
 

@@ -150,7 +150,7 @@ bool Server::Impl::Start(std::string& error) {
 
     leaderboards = std::make_unique<LeaderboardService>(storage->Leaderboards(), serverClock);
     dataTree = std::make_unique<DataTreeService>(storage->DataTree());
-    analytics = std::make_unique<AnalyticsService>(storage->Analytics(), serverClock);
+    analytics = std::make_unique<AnalyticsService>(storage->Analytics(), serverClock, options.analyticsLimits);
     GameFunctions::Register(functions, *leaderboards, *storage);
 
     if (!countryDatabase.Open(options.geoipV4Path, options.geoipV6Path)) {

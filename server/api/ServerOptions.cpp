@@ -120,6 +120,18 @@ Status ServerOptions::LoadFile(const std::string& path) {
             status = whole(1, kMaxAccessTokenLifetimeSeconds, accessTokenLifetimeSeconds);
         } else if (key == "refreshTokenLifetimeDays") {
             status = whole(1, kMaxRefreshTokenLifetimeDays, refreshTokenLifetimeDays);
+        } else if (key == "analyticsWindowSeconds") {
+            status = whole(1, AnalyticsLimits::kMaxWindowSeconds, analyticsLimits.windowSeconds);
+        } else if (key == "analyticsUserEvents") {
+            status = whole(1, AnalyticsLimits::kMaxEvents, analyticsLimits.userEvents);
+        } else if (key == "analyticsUserBytes") {
+            status = whole(1, AnalyticsLimits::kMaxBytes, analyticsLimits.userBytes);
+        } else if (key == "analyticsAddressEvents") {
+            status = whole(1, AnalyticsLimits::kMaxEvents, analyticsLimits.addressEvents);
+        } else if (key == "analyticsAddressBytes") {
+            status = whole(1, AnalyticsLimits::kMaxBytes, analyticsLimits.addressBytes);
+        } else if (key == "analyticsRetentionDays") {
+            status = whole(1, AnalyticsLimits::kMaxRetentionDays, analyticsLimits.retentionDays);
         } else {
             status = {StatusCode::InvalidArgument, "config: unknown setting " + key};
         }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "server/analytics/AnalyticsLimits.h"
 #include "server/base/Status.h"
 
 namespace server {
@@ -46,6 +47,8 @@ struct ServerOptions {
     std::int64_t accessTokenLifetimeSeconds = 3600;
     std::int64_t refreshTokenLifetimeDays = 180;
 
+    AnalyticsLimits analyticsLimits;
+
     // Not owned; must outlive the server. Null: the system clock. Tests pass a ManualClock.
     const Clock* clock = nullptr;
 
@@ -62,10 +65,13 @@ struct ServerOptions {
     // Reads a JSON object with any of: "listen" ("host:port"), "db", "keys", "devSignin",
     // "googleClientIds", "appleClientIds", "trustedProxies", "defaultCountry", "geoipV4", "geoipV6",
     // "rateLimitPerSecond", "rateLimitBurst", "threads", "readTimeoutMs", "writeTimeoutMs",
-    // "keepAliveTimeoutMs", "logRequests", "accessTokenLifetimeSeconds", "refreshTokenLifetimeDays".
+    // "keepAliveTimeoutMs", "logRequests", "accessTokenLifetimeSeconds", "refreshTokenLifetimeDays",
+    // "analyticsWindowSeconds", "analyticsUserEvents", "analyticsUserBytes", "analyticsAddressEvents",
+    // "analyticsAddressBytes", "analyticsRetentionDays".
     // Unknown members are an error, so a misspelt setting is noticed; so is a number out of its range
     // (threads 0..kMaxThreads, timeouts 1..kMaxTimeoutMs, token lifetimes from 1, rate limit from 0 and
-    // burst from 1), each refusal naming the setting and what it takes.
+    // burst from 1, analytics quotas and retention from 1 to the AnalyticsLimits maximums), each refusal naming the
+    // setting and what it takes.
     Status LoadFile(const std::string& path);
     // "host:port", "[v6]:port" or ":port" (all addresses).
     Status SetListen(const std::string& listen);

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace server {
@@ -56,6 +57,13 @@ std::string IpAddress::Text() const {
         inet_ntop(AF_INET6, mBytes.data(), buffer, sizeof buffer);
     }
     return buffer;
+}
+
+std::string IpAddress::SubscriberPrefix() const {
+    if (IsV4()) return Text();
+    IpAddress network = *this;
+    std::fill(network.mBytes.begin() + 8, network.mBytes.end(), std::uint8_t{0});
+    return network.Text() + "/64";
 }
 
 }  // namespace server

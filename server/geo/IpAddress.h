@@ -20,6 +20,9 @@ public:
     bool IsLocal() const;
     // The canonical text: dotted for IPv4 (also when written IPv4-mapped), RFC 5952 for IPv6.
     std::string Text() const;
+    // What one subscriber is given, as text: the whole address for IPv4, the /64 for IPv6 (an ISP hands
+    // out at least that much, so a client can step through its addresses to dodge a per-address share).
+    std::string SubscriberPrefix() const;
     const std::array<std::uint8_t, 16>& Bytes() const { return mBytes; }
 
     bool operator==(const IpAddress& other) const { return mBytes == other.mBytes; }

@@ -38,6 +38,8 @@ public:
     virtual Status AppendEvents(const std::vector<AnalyticsEvent>& events) = 0;
     virtual Status AppendCrashes(const std::vector<CrashEntry>& entries) = 0;
     virtual Result<AnalyticsCounts> Counts() = 0;
+    // Deletes the events and crash entries received before `cutoffMs`.
+    virtual Status PruneBefore(std::int64_t cutoffMs) = 0;
 };
 
 }  // namespace server

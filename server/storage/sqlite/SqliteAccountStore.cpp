@@ -247,6 +247,14 @@ Status SqliteAccountStore::DeleteRows(SqliteConnection& connection, const Accoun
     SqliteStatement tokens = connection.Prepare("DELETE FROM messaging_token WHERE uid = ?");
     tokens.Bind(1, account.uid);
     if (!tokens.Run()) return tokens.Fail("messaging_token.delete");
+    // The game uploads its analytics and crash logs under its device id; other clients may use the uid.
+    const std::string& deviceOrUid = account.deviceId.empty() ? account.uid : account.deviceId;
+    SqliteStatement events = connection.Prepare("DELETE FROM analytics_event WHERE user_id IN (?, ?)");
+    events.Bind(1, account.uid).Bind(2, deviceOrUid);
+    if (!events.Run()) return events.Fail("analytics_event.delete");
+    SqliteStatement crashes = connection.Prepare("DELETE FROM crash_entry WHERE user_id IN (?, ?)");
+    crashes.Bind(1, account.uid).Bind(2, deviceOrUid);
+    if (!crashes.Run()) return crashes.Fail("crash_entry.delete");
     if (!account.deviceId.empty()) {
         // The device id stays its device's: only its secret claims it for a new account.
         SqliteStatement release = connection.Prepare(

@@ -52,4 +52,26 @@ Result<AnalyticsCounts> SqliteAnalyticsStore::Counts() {
     });
 }
 
+// In chunks, each its own transaction: a first prune of months of rows must not hold the write lock
+// from every player's request until it is done.
+Status SqliteAnalyticsStore::PruneBefore(std::int64_t cutoffMs) {
+    for (const char* sql :
+         {"DELETE FROM analytics_event WHERE id IN "
+          "(SELECT id FROM analytics_event WHERE received_ms < ? LIMIT ?)",
+          "DELETE FROM crash_entry WHERE id IN (SELECT id FROM crash_entry WHERE received_ms < ? LIMIT ?)"}) {
+        std::int64_t deleted = kPruneChunkRows;
+        while (deleted == kPruneChunkRows) {
+            Status status = mDatabase.Write([&](SqliteConnection& connection) {
+                SqliteStatement statement = connection.Prepare(sql);
+                statement.Bind(1, cutoffMs).Bind(2, kPruneChunkRows);
+                if (!statement.Run()) return statement.Fail("analytics.prune");
+                deleted = connection.Changes();
+                return Status::Ok();
+            });
+            if (!status.IsOk()) return status;
+        }
+    }
+    return Status::Ok();
+}
+
 }  // namespace server

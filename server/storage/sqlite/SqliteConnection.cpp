@@ -47,6 +47,8 @@ bool SqliteConnection::Exec(const char* sql) {
     return false;
 }
 
+std::int64_t SqliteConnection::Changes() const { return sqlite3_changes64(mDb); }
+
 std::string SqliteConnection::ErrorMessage() const { return mDb ? sqlite3_errmsg(mDb) : "not open"; }
 
 bool SqliteConnection::LastFailureIsUnusableFile() const {

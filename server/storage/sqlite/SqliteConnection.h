@@ -3,6 +3,7 @@
 // of their SQL text, so callers pass string literals; each is prepared once per connection and
 // reused for the connection's life. A connection is used by one thread at a time (the database's
 // pool hands it out).
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -29,6 +30,8 @@ public:
     SqliteStatement Prepare(const char* sql);
     // Runs one or more statements without parameters (schema, transaction control).
     bool Exec(const char* sql);
+    // Rows the last finished INSERT, UPDATE or DELETE wrote.
+    std::int64_t Changes() const;
     std::string ErrorMessage() const;
     // The last failure says the file is not a database, or a damaged one (no retry can help, unlike a
     // busy, locked or full file).

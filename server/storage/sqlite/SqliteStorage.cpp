@@ -86,6 +86,8 @@ CREATE TABLE IF NOT EXISTS analytics_event (
     received_ms INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS analytics_event_name ON analytics_event (name);
+CREATE INDEX IF NOT EXISTS analytics_event_received ON analytics_event (received_ms);
+CREATE INDEX IF NOT EXISTS analytics_event_user ON analytics_event (user_id);
 CREATE TABLE IF NOT EXISTS crash_entry (
     id INTEGER PRIMARY KEY,
     kind TEXT NOT NULL,
@@ -94,6 +96,8 @@ CREATE TABLE IF NOT EXISTS crash_entry (
     client_ms INTEGER NOT NULL,
     received_ms INTEGER NOT NULL
 );
+CREATE INDEX IF NOT EXISTS crash_entry_received ON crash_entry (received_ms);
+CREATE INDEX IF NOT EXISTS crash_entry_user ON crash_entry (user_id);
 
 CREATE TABLE IF NOT EXISTS messaging_token (
     token TEXT PRIMARY KEY,

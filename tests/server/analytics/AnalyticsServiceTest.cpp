@@ -52,7 +52,7 @@ TEST(AnalyticsServiceTest, AppliesTheLimitsEventByEvent) {
     const engine::json::ParseResult body = engine::json::Parse(batch);
     ASSERT_TRUE(body) << body.error.Describe();
 
-    Result<BatchReport> report = service.IngestEvents(body.value);
+    Result<BatchReport> report = service.IngestEvents(body.value, "");
     ASSERT_TRUE(report) << report.GetStatus().Message();
     std::size_t accepted = 0;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -90,14 +90,14 @@ TEST(AnalyticsServiceTest, RefusesWholeBatchesOverTheLimitAndTrimsCrashMessages)
     }
     Value body = Value::MakeObject();
     body.Set("events", events);
-    EXPECT_EQ(service.IngestEvents(body).GetStatus().Code(), StatusCode::InvalidArgument);
+    EXPECT_EQ(service.IngestEvents(body, "").GetStatus().Code(), StatusCode::InvalidArgument);
     body.Set("userId", 42);
-    EXPECT_EQ(service.IngestEvents(body).GetStatus().Code(), StatusCode::InvalidArgument);
+    EXPECT_EQ(service.IngestEvents(body, "").GetStatus().Code(), StatusCode::InvalidArgument);
 
     const engine::json::ParseResult crashes = engine::json::Parse(
         "{\"entries\":[{\"kind\":\"exception\",\"message\":\"" + std::string(5000, 'e') +
         "\"},{\"kind\":\"log\",\"message\":\"[FirebaseDB] x\"},{\"kind\":\"other\",\"message\":\"m\"}]}");
-    Result<BatchReport> report = service.IngestCrashes(crashes.value);
+    Result<BatchReport> report = service.IngestCrashes(crashes.value, "");
     ASSERT_TRUE(report);
     EXPECT_EQ(report.Value().accepted, 2u);
     ASSERT_EQ(report.Value().rejected.size(), 1u);
@@ -106,6 +106,115 @@ TEST(AnalyticsServiceTest, RefusesWholeBatchesOverTheLimitAndTrimsCrashMessages)
     const AnalyticsCounts counts = database.Storage().Analytics().Counts().Value();
     EXPECT_EQ(counts.crashExceptions, 1);
     EXPECT_EQ(counts.crashLogs, 1);
+}
+
+// `count` events named `name` for `userId`, each with a parameter of `valueLength` characters.
+Value Batch(const std::string& userId, const std::string& name, int count, std::size_t valueLength = 1) {
+    Value events = Value::MakeArray();
+    for (int i = 0; i < count; ++i) {
+        Value params = Value::MakeObject();
+        params.Set("v", std::string(valueLength, 'v'));
+        Value event = Value::MakeObject();
+        event.Set("name", name);
+        event.Set("params", std::move(params));
+        events.Push(std::move(event));
+    }
+    Value body = Value::MakeObject();
+    body.Set("userId", userId);
+    body.Set("events", std::move(events));
+    return body;
+}
+
+std::int64_t StoredEvents(testing::TempDatabase& database) {
+    const AnalyticsCounts counts = database.Storage().Analytics().Counts().Value();
+    std::int64_t total = 0;
+    for (const auto& [name, count] : counts.events) total += count;
+    return total;
+}
+
+TEST(AnalyticsServiceTest, QuotasPerUserAndAddressRefuseWholeBatchesWithinTheWindow) {
+    testing::TempDatabase database;
+    ASSERT_TRUE(database.Open());
+    ManualClock clock(1'000'000);
+    AnalyticsLimits limits;
+    limits.windowSeconds = 60;
+    limits.userEvents = 10;
+    limits.userBytes = 1'000;
+    limits.addressEvents = 14;
+    limits.addressBytes = 100'000;
+    AnalyticsService service(database.Storage().Analytics(), clock, limits);
+
+    struct Step {
+        std::int64_t atMs;  // after the start
+        const char* userId;
+        const char* address;
+        int events;
+        std::size_t valueLength;
+        const char* refusedFor;  // "" when stored
+    };
+    // Each event of value length 1 weighs 11 bytes: name "e" and {"v":"v"}; of length 100, 110.
+    const Step steps[] = {
+        {0, "a", "10.0.0.1", 6, 1, ""},
+        {0, "a", "10.0.0.1", 5, 1, "this userId"},     // 11 events for a
+        {0, "a", "10.0.0.1", 4, 1, ""},                // exactly 10
+        {0, "b", "10.0.0.1", 5, 1, "this address"},    // 15 events from the address
+        {0, "b", "10.0.0.2", 4, 1, ""},                // another address, another share
+        {0, "c", "10.0.0.3", 10, 100, "this userId"},  // 10 events but 1100 bytes
+        {0, "c", "10.0.0.3", 9, 100, ""},              // 990 bytes
+        {59'999, "a", "10.0.0.9", 1, 1, "this userId"},
+        {60'000, "a", "10.0.0.9", 10, 1, ""},  // the first batches have left the window
+        {60'000, "", "10.0.0.1", 14, 1, ""},   // so has the address's share; no userId: no user share
+        {60'000, "", "10.0.0.1", 1, 1, "this address"},
+    };
+    std::int64_t stored = 0;
+    for (const Step& step : steps) {
+        clock.Set(1'000'000 + step.atMs);
+        const Result<BatchReport> report =
+            service.IngestEvents(Batch(step.userId, "e", step.events, step.valueLength), step.address);
+        const std::string what = std::string(step.userId) + "@" + step.address + " +" + std::to_string(step.events);
+        if (*step.refusedFor == '\0') {
+            ASSERT_TRUE(report) << what << ": " << report.GetStatus().Message();
+            stored += step.events;
+        } else {
+            ASSERT_FALSE(report) << what;
+            EXPECT_EQ(report.GetStatus().Code(), StatusCode::ResourceExhausted) << what;
+            EXPECT_NE(report.GetStatus().Message().find(step.refusedFor), std::string::npos)
+                << what << ": " << report.GetStatus().Message();
+        }
+        EXPECT_EQ(StoredEvents(database), stored) << what;
+    }
+
+    // Crash entries draw on the same shares.
+    const engine::json::ParseResult crash =
+        engine::json::Parse(R"({"userId":"a","entries":[{"kind":"log","message":"m"}]})");
+    EXPECT_EQ(service.IngestCrashes(crash.value, "10.0.0.9").GetStatus().Code(), StatusCode::ResourceExhausted);
+    EXPECT_EQ(service.IngestCrashes(crash.value, "10.0.0.8").GetStatus().Code(), StatusCode::ResourceExhausted);
+    clock.Advance(60'000);
+    EXPECT_TRUE(service.IngestCrashes(crash.value, "10.0.0.9"));
+}
+
+TEST(AnalyticsServiceTest, RowsOlderThanTheRetentionArePrunedAsUploadsArrive) {
+    testing::TempDatabase database;
+    ASSERT_TRUE(database.Open());
+    const std::int64_t day = 86'400'000;
+    ManualClock clock(100 * day);
+    AnalyticsLimits limits;
+    limits.retentionDays = 1;
+    AnalyticsService service(database.Storage().Analytics(), clock, limits);
+    const engine::json::ParseResult crash =
+        engine::json::Parse(R"({"userId":"a","entries":[{"kind":"exception","message":"m"}]})");
+
+    ASSERT_TRUE(service.IngestEvents(Batch("a", "first", 2), ""));
+    ASSERT_TRUE(service.IngestCrashes(crash.value, ""));
+    clock.Advance(day / 2);
+    ASSERT_TRUE(service.IngestEvents(Batch("a", "second", 3), ""));
+    clock.Advance(day / 2 + day / 24);  // the first rows are now a day and an hour old
+    ASSERT_TRUE(service.IngestEvents(Batch("a", "third", 1), ""));
+
+    const AnalyticsCounts counts = database.Storage().Analytics().Counts().Value();
+    const std::vector<std::pair<std::string, std::int64_t>> expected = {{"second", 3}, {"third", 1}};
+    EXPECT_EQ(counts.events, expected);
+    EXPECT_EQ(counts.crashExceptions, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/json/Parse.h"
 #include "server/api/Cli.h"
+#include "server/storage/Storage.h"
 #include "tests/server/api/TestServer.h"
 
 namespace server::testing {
@@ -41,6 +42,33 @@ TEST(AnalyticsProtocolTest, UploadsAreCheckedStoredAndReported) {
     EXPECT_NE(report.find("login                                               2"), std::string::npos) << report;
     EXPECT_NE(report.find("ADS_REWARD_COMPLETE"), std::string::npos);
     EXPECT_NE(report.find("crash exceptions                                    1"), std::string::npos) << report;
+}
+
+TEST(AnalyticsProtocolTest, ADeletedAccountTakesItsAnalyticsWithIt) {
+    TestServer server;
+    server.Start();
+    const Player leaving = server.SignInAnonymous();
+    const Player staying = server.SignInAnonymous();
+    auto upload = [&](const std::string& path, const std::string& userId, const std::string& list) {
+        const Reply reply = server.PostText(path, "{\"userId\":\"" + userId + "\"," + list + "}");
+        ASSERT_EQ(reply.status, 200) << reply.body;
+    };
+    const std::string events = R"("events":[{"name":"login"}])";
+    const std::string entries = R"("entries":[{"kind":"exception","message":"boom"}])";
+    upload("/v1/analytics/events", leaving.playerId, events);  // the game's own: its device id
+    upload("/v1/analytics/events", leaving.uid, events);
+    upload("/v1/analytics/crashes", leaving.playerId, entries);
+    upload("/v1/analytics/events", staying.playerId, events);
+    upload("/v1/analytics/crashes", staying.uid, entries);
+
+    engine::json::Value data = engine::json::Value::MakeObject();
+    data.Set("userId", leaving.uid);
+    ASSERT_EQ(server.Call("pqTpPGK5BFiaEWEiGwQecORq", data, leaving.accessToken).status, 200);
+
+    const AnalyticsCounts counts = server.Instance().GetStorage().Analytics().Counts().Value();
+    const std::vector<std::pair<std::string, std::int64_t>> left = {{"login", 1}};
+    EXPECT_EQ(counts.events, left);
+    EXPECT_EQ(counts.crashExceptions, 1);
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "engine/core/Base64.h"
 #include "engine/core/Log.h"
 #include "engine/json/Parse.h"
+#include "server/analytics/AnalyticsService.h"
 #include "server/auth/AccessTokens.h"
 #include "server/auth/DevIdentityProvider.h"
 #include "server/leaderboard/Board.h"
@@ -48,6 +50,8 @@ std::string WithSubject(const std::string& token, const std::string& subject) {
 class AttackTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        mServer.Options().analyticsLimits.addressEvents = kAnalyticsShare;
+        mServer.Options().trustedProxies = {"127.0.0.1"};
         mServer.Start();
         mVictim = mServer.SignInDev("victim");
         mAttacker = mServer.SignInAnonymous();
@@ -72,6 +76,8 @@ protected:
         }
         return state;
     }
+
+    static constexpr std::int64_t kAnalyticsShare = 2'000;  // the address's events in the window
 
     TestServer mServer;
     Player mVictim;
@@ -106,6 +112,23 @@ TEST_F(AttackTest, EveryAttackGetsItsErrorAndChangesNothing) {
     };
     const std::string sqlInjection = "x' OR '1'='1";
 
+    // Full batches under a new userId each time, from the address `forwardedFor` makes of the batch's
+    // number (none: the test's own): only the address's share can stop them.
+    auto analyticsFlood = [&](const std::function<std::string(int)>& forwardedFor) {
+        Reply reply;
+        for (int batch = 0; batch < 100; ++batch) {
+            Value events = Value::MakeArray();
+            for (std::size_t i = 0; i < AnalyticsService::kMaxEventsPerBatch; ++i) {
+                events.Push(Data({{"name", "flood"}, {"params", Data({{"junk", std::string(100, 'j')}})}}));
+            }
+            std::map<std::string, std::string> headers;
+            if (forwardedFor) headers["X-Forwarded-For"] = forwardedFor(batch);
+            reply = mServer.Post("/v1/analytics/events",
+                                 Data({{"userId", "flood-" + std::to_string(batch)}, {"events", events}}), {}, headers);
+            if (reply.status != 200) break;
+        }
+        return reply;
+    };
     const AttackRow rows[] = {
         {"post for another user",
          [&] {
@@ -233,6 +256,10 @@ TEST_F(AttackTest, EveryAttackGetsItsErrorAndChangesNothing) {
          400, "INVALID_ARGUMENT"},
         {"unknown function", [&] { return mServer.Call("DROP TABLE", Value::MakeObject(), attacker); }, 404,
          "NOT_FOUND"},
+        {"analytics flood from one address", [&] { return analyticsFlood(nullptr); }, 429, "RESOURCE_EXHAUSTED"},
+        {"analytics flood stepping through the addresses of one IPv6 /64",
+         [&] { return analyticsFlood([](int batch) { return "2001:db8:7:7::" + std::to_string(batch + 1); }); }, 429,
+         "RESOURCE_EXHAUSTED"},
     };
 
     const std::string before = VictimState();
@@ -242,6 +269,10 @@ TEST_F(AttackTest, EveryAttackGetsItsErrorAndChangesNothing) {
         EXPECT_EQ(reply.ErrorStatus(), row.errorStatus) << row.name << ": " << reply.body;
         EXPECT_EQ(VictimState(), before) << row.name;
     }
+    // Each flood stored its address's share and not one event more.
+    const AnalyticsCounts counts = mServer.Instance().GetStorage().Analytics().Counts().Value();
+    ASSERT_EQ(counts.events.size(), 1u);
+    EXPECT_EQ(counts.events[0].second, 2 * kAnalyticsShare);
     // The attacker's own refused posts left no entry either.
     EXPECT_EQ(mServer.Rank(mAttacker, "Global").Find("rank")->AsInt64(), -1);
 }

@@ -78,6 +78,13 @@ TEST(OperationsTest, ConfigFileRefusesNumbersOutOfRange) {
         {"keepAliveTimeoutMs", "600001", timeout},
         {"rateLimitPerSecond", "-1", "a number of requests a second, 0 (no limit) or more"},
         {"rateLimitBurst", "0.5", "a number of requests, 1 or more"},
+        {"analyticsRetentionDays", "0", "a whole number from 1 to 3650"},
+        {"analyticsRetentionDays", "3651", "a whole number from 1 to 3650"},
+        {"analyticsWindowSeconds", "86401", "a whole number from 1 to 86400"},
+        {"analyticsAddressEvents", "0", "a whole number from 1 to 100000000"},
+        {"analyticsUserEvents", "1.5", "a whole number from 1 to 100000000"},
+        {"analyticsUserBytes", "-1", "a whole number from 1 to 1099511627776"},
+        {"analyticsAddressBytes", "1099511627777", "a whole number from 1 to 1099511627776"},
     };
     for (const Case& c : cases) {
         std::ofstream(path) << "{\"" << c.member << "\":" << c.value << "}";
@@ -85,8 +92,10 @@ TEST(OperationsTest, ConfigFileRefusesNumbersOutOfRange) {
         EXPECT_EQ(status.Message(), std::string("config: ") + c.member + " must be " + c.takes) << c.value;
     }
 
-    std::ofstream(path) << R"({"refreshTokenLifetimeDays":1,"accessTokenLifetimeSeconds":86400,"threads":1024,)"
-                           R"("readTimeoutMs":600000,"writeTimeoutMs":1,"rateLimitPerSecond":0,"rateLimitBurst":1.5})";
+    std::ofstream(path)
+        << R"({"refreshTokenLifetimeDays":1,"accessTokenLifetimeSeconds":86400,"threads":1024,)"
+           R"("readTimeoutMs":600000,"writeTimeoutMs":1,"rateLimitPerSecond":0,"rateLimitBurst":1.5,)"
+           R"("analyticsRetentionDays":3650,"analyticsWindowSeconds":1,"analyticsAddressBytes":1099511627776})";
     ServerOptions edges;
     ASSERT_TRUE(edges.LoadFile(path).IsOk());
     EXPECT_EQ(edges.refreshTokenLifetimeDays, 1);
@@ -94,6 +103,9 @@ TEST(OperationsTest, ConfigFileRefusesNumbersOutOfRange) {
     EXPECT_EQ(edges.threads, 1024);
     EXPECT_EQ(edges.readTimeoutMs, 600000);
     EXPECT_EQ(edges.rateLimitBurst, 1.5);
+    EXPECT_EQ(edges.analyticsLimits.retentionDays, 3650);
+    EXPECT_EQ(edges.analyticsLimits.windowSeconds, 1);
+    EXPECT_EQ(edges.analyticsLimits.addressBytes, std::int64_t{1} << 40);
 }
 
 TEST(OperationsTest, AServerThatCannotStartSaysWhy) {

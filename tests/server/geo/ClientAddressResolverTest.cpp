@@ -49,5 +49,19 @@ TEST(ClientAddressResolverTest, LocalAddressesNameNoCountry) {
     }
 }
 
+TEST(ClientAddressResolverTest, ASubscriberIsAnIpv4AddressOrAnIpv6Slash64) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"81.2.69.142", "81.2.69.142"},
+        {"::ffff:81.2.69.142", "81.2.69.142"},
+        {"2001:db8:1:2:aaaa:bbbb:cccc:dddd", "2001:db8:1:2::/64"},
+        {"2001:db8:1:2::1", "2001:db8:1:2::/64"},
+        {"2001:db8:1:3::1", "2001:db8:1:3::/64"},
+        {"::1", "::/64"},
+    };
+    for (const auto& [address, subscriber] : cases) {
+        EXPECT_EQ(IpAddress::Parse(address)->SubscriberPrefix(), subscriber) << address;
+    }
+}
+
 }  // namespace
 }  // namespace server

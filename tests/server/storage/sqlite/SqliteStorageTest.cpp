@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "server/storage/sqlite/SqliteAnalyticsStore.h"
 #include "tests/server/storage/sqlite/TempDatabase.h"
 
 namespace server {
@@ -102,6 +103,25 @@ int ModeOf(const std::string& path) {
 
 // E-mails and token hashes: nobody but the service's user reads the file or its WAL, whatever the umask and
 // whatever mode an older server left the files in.
+// More old rows than one pruning transaction takes, beside rows on both sides of the cutoff.
+TEST(SqliteStorageTest, PruningRemovesEveryRowBeforeTheCutoffAndNoOther) {
+    testing::TempDatabase database;
+    ASSERT_TRUE(database.Open());
+    AnalyticsStore& analytics = database.Storage().Analytics();
+    std::vector<AnalyticsEvent> events(2 * SqliteAnalyticsStore::kPruneChunkRows + 1, {"old", "{}", "u", 0, 999});
+    events.push_back({"edge", "{}", "u", 0, 1000});
+    events.push_back({"new", "{}", "u", 0, 5000});
+    ASSERT_TRUE(analytics.AppendEvents(events).IsOk());
+    ASSERT_TRUE(analytics.AppendCrashes({{"log", "old", "u", 0, 999}, {"exception", "new", "u", 0, 1000}}).IsOk());
+
+    ASSERT_TRUE(analytics.PruneBefore(1000).IsOk());
+    const AnalyticsCounts counts = analytics.Counts().Value();
+    const std::vector<std::pair<std::string, std::int64_t>> kept = {{"edge", 1}, {"new", 1}};
+    EXPECT_EQ(counts.events, kept);
+    EXPECT_EQ(counts.crashLogs, 0);
+    EXPECT_EQ(counts.crashExceptions, 1);
+}
+
 TEST(SqliteStorageTest, DatabaseFilesAreTheOwnersAlone) {
     const mode_t umaskBefore = ::umask(022);
     for (const bool leftLoose : {false, true}) {
