@@ -1,14 +1,13 @@
 #include "adnet/api/AdnetCli.h"
 
-#include <charconv>
 #include <ostream>
-#include <system_error>
 
 #include "adnet/api/AdnetServer.h"
 #include "adnet/network/AdLedger.h"
 #include "adnet/network/AdNetwork.h"
 #include "adnet/network/AdReportText.h"
 #include "adnet/network/AdnetLog.h"
+#include "server/base/WholeNumber.h"
 
 namespace adnet {
 namespace {
@@ -25,15 +24,6 @@ struct Parsed {
     int port = 0;
     int threads = 8;
 };
-
-bool ParseWhole(const std::string& text, int min, int max, int& out) {
-    const char* end = text.data() + text.size();
-    int read = 0;
-    const auto [stop, fault] = std::from_chars(text.data(), end, read);
-    if (fault != std::errc() || stop != end || read < min || read > max) return false;
-    out = read;
-    return true;
-}
 
 // Empty when the arguments are well formed, else what is wrong with them.
 std::string Parse(const std::vector<std::string>& args, Parsed& parsed) {
@@ -54,11 +44,12 @@ std::string Parse(const std::vector<std::string>& args, Parsed& parsed) {
         } else if (flag == "--db") {
             parsed.databasePath = value;
         } else if (flag == "--threads") {
-            if (!ParseWhole(value, 1, 256, parsed.threads)) return "--threads takes a whole number from 1 to 256";
+            if (!server::ParseWholeNumber(value, 1, 256, parsed.threads))
+                return "--threads takes a whole number from 1 to 256";
         } else if (flag == "--listen") {
             const std::size_t colon = value.rfind(':');
             if (colon == std::string::npos || colon == 0 ||
-                !ParseWhole(value.substr(colon + 1), 0, 65535, parsed.port)) {
+                !server::ParseWholeNumber(value.substr(colon + 1), 0, 65535, parsed.port)) {
                 return "--listen takes HOST:PORT, with a port from 0 to 65535";
             }
             parsed.host = value.substr(0, colon);

@@ -1,6 +1,5 @@
 #include "server/api/Cli.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "server/api/Server.h"
 #include "server/api/ServerOptions.h"
 #include "server/base/SystemClock.h"
+#include "server/base/WholeNumber.h"
 #include "server/config/RemoteConfigService.h"
 #include "server/storage/sqlite/SqliteStorage.h"
 
@@ -78,15 +78,6 @@ struct Parsed {
     std::string token;               // messaging send --token
 };
 
-bool ParseWhole(const std::string& text, int min, int max, int& out) {
-    const char* end = text.data() + text.size();
-    int read = 0;
-    const auto [stop, fault] = std::from_chars(text.data(), end, read);
-    if (fault != std::errc() || stop != end || read < min || read > max) return false;
-    out = read;
-    return true;
-}
-
 // Plain decimal or exponent notation: strtod alone would also take leading spaces, hexadecimal, inf and nan.
 bool ParseNumber(const std::string& text, double min, double& out) {
     if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
@@ -120,7 +111,7 @@ bool Parse(const std::vector<std::string>& args, Parsed& parsed, std::ostream& e
         auto whole = [&](int min, int max, int& out) {
             std::string text;
             if (!value(text)) return false;
-            if (ParseWhole(text, min, max, out)) return true;
+            if (ParseWholeNumber(text, min, max, out)) return true;
             err << arg << " takes a whole number from " << min << " to " << max << ", not \"" << text << "\"\n";
             return false;
         };

@@ -1,6 +1,8 @@
 #include "tests/game/HeadlessGame.h"
 
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "app/tarvelo/OnlineBackend.h"
 #include "engine/core/Camera.h"
@@ -208,6 +210,15 @@ engine::Vector2 HeadlessGame::WorldToScreen(float x, float y, float z) const {
     if (camera == nullptr) return {};
     engine::Vector3 p = camera->WorldToScreenPoint({x, y, z});
     return {p.x, p.y};
+}
+
+bool HeadlessGame::StepUntilAnswered(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
 }
 
 }  // namespace game

@@ -78,6 +78,9 @@ public:
     void Step(int frames = 1) { mHarness->Step(frames); }
     void StepSeconds(double seconds) { mHarness->StepSeconds(seconds); }
     bool StepUntil(const std::function<bool()>& done, int maxFrames) { return mHarness->StepUntil(done, maxFrames); }
+    // The backend's SDK answers on its own thread in real time and the game hears it in a frame: steps frames,
+    // a millisecond of real time apart, until `done` or 10 s have passed. Answers `done()`.
+    bool StepUntilAnswered(const std::function<bool()>& done);
 
     // A spot of the arena's input surface that no HUD control covers.
     static constexpr engine::Vector2 kArenaPoint{360.0f, 640.0f};

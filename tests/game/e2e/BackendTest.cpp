@@ -2,10 +2,6 @@
 // gate opens and the cloud SDK's calls land on the server while the game plays.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
 #include "game/online/FirebaseInstance.h"
 #include "server/api/Server.h"
 #include "server/base/RandomId.h"
@@ -18,16 +14,6 @@
 namespace game {
 namespace {
 
-// The SDK answers on its own thread in real time, the game hears it in a frame: frames until `done`.
-bool StepUntilAnswered(HeadlessGame& game, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        game.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-}
-
 TEST(Backend, TheGateOpensAndTheSdksCallsLandWhileTheGamePlays) {
     HeadlessGame::Options options;
     options.backend = true;
@@ -38,13 +24,13 @@ TEST(Backend, TheGateOpensAndTheSdksCallsLandWhileTheGamePlays) {
 
     bool ready = false;
     FirebaseInstance::ChecAndTryInit([&] { ready = true; });
-    ASSERT_TRUE(StepUntilAnswered(game, [&] { return ready; }));
+    ASSERT_TRUE(game.StepUntilAnswered([&] { return ready; }));
     EXPECT_EQ(FirebaseInstance::Instance(), app);
 
     ASSERT_TRUE(game.PressPlay());
     const std::string deviceId = server::RandomId::Hex(16);
     services::cloud::CloudTask<services::cloud::User> signIn = app->GetAuth().SignInAnonymouslyAsync(deviceId);
-    ASSERT_TRUE(StepUntilAnswered(game, [&] { return signIn.IsCompleted(); }));
+    ASSERT_TRUE(game.StepUntilAnswered([&] { return signIn.IsCompleted(); }));
     ASSERT_TRUE(signIn.IsCompletedSuccessfully()) << signIn.Exception().ToString();
     EXPECT_EQ(signIn.Result().PlayerId(), deviceId);
     ASSERT_TRUE(game.WaitUntilArmed());
@@ -71,7 +57,7 @@ TEST(Backend, GoingToTheBackgroundSendsTheWaitingAnalytics) {
     EXPECT_FALSE(received()) << "nothing is sent before the pause";
 
     game.Harness().SetAppPaused(true);
-    EXPECT_TRUE(StepUntilAnswered(game, received));
+    EXPECT_TRUE(game.StepUntilAnswered(received));
 }
 
 }  // namespace

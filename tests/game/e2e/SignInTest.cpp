@@ -2,10 +2,7 @@
 // player keyed by the device id, refusals logged and answered false, sign-out.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <optional>
-#include <thread>
 
 #include "engine/core/Log.h"
 #include "game/data/GameData.h"
@@ -16,15 +13,6 @@
 
 namespace game {
 namespace {
-
-bool StepUntilAnswered(HeadlessGame& game, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        game.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-}
 
 HeadlessGame::Options WithBackend() {
     HeadlessGame::Options options;
@@ -44,7 +32,7 @@ TEST(SignIn, AnAnonymousPlayerIsKeyedByTheDeviceAndSignsOut) {
     EXPECT_TRUE(log.Contains("[FirebaseAuth]>>SignInAnonymous>>Firebase not initialize yet"));
     bool initialized = false;
     auth.RegisterInitialize([&] { initialized = true; });
-    ASSERT_TRUE(StepUntilAnswered(game, [&] { return auth.IsInitialized(); }));
+    ASSERT_TRUE(game.StepUntilAnswered([&] { return auth.IsInitialized(); }));
     EXPECT_TRUE(initialized);
     EXPECT_FALSE(auth.IsLoggedIn()) << "a fresh data directory has no user";
     EXPECT_TRUE(auth.IsAnonymous()) << "not signed in at all counts as anonymous";
@@ -52,7 +40,7 @@ TEST(SignIn, AnAnonymousPlayerIsKeyedByTheDeviceAndSignsOut) {
 
     std::optional<bool> signedIn;
     EXPECT_TRUE(auth.SignInAnonymous([&](bool ok) { signedIn = ok; }).IsRunning());
-    ASSERT_TRUE(StepUntilAnswered(game, [&] { return signedIn.has_value(); }));
+    ASSERT_TRUE(game.StepUntilAnswered([&] { return signedIn.has_value(); }));
     EXPECT_EQ(signedIn, true);
     EXPECT_TRUE(log.Contains("[FirebaseAuth]>>SignInAnonymous>>SignInAnonymouslyAsync-Success"));
     EXPECT_TRUE(auth.IsLoggedIn());
@@ -80,7 +68,7 @@ TEST(SignIn, AFailedAnonymousSignInAnswersFalseOnceAndTheGamePlays) {
     HeadlessGame game(WithBackend());
     engine::LogCapture log;
     FirebaseAuth& auth = FirebaseAuth::I();
-    ASSERT_TRUE(StepUntilAnswered(game, [&] { return auth.IsInitialized(); }));
+    ASSERT_TRUE(game.StepUntilAnswered([&] { return auth.IsInitialized(); }));
     game.BackendServer()->Stop();
 
     int calls = 0;
@@ -89,7 +77,7 @@ TEST(SignIn, AFailedAnonymousSignInAnswersFalseOnceAndTheGamePlays) {
         ++calls;
         signedIn = ok;
     });
-    ASSERT_TRUE(StepUntilAnswered(game, [&] { return signedIn.has_value(); }));
+    ASSERT_TRUE(game.StepUntilAnswered([&] { return signedIn.has_value(); }));
     EXPECT_EQ(signedIn, false);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(log.Contains("[FirebaseAuth]>>SignInAnonymous>>SignInAnonymouslyAsync-Error"));
